@@ -1,0 +1,53 @@
+# Shared set-up for scripts/run and scripts/test. Source it; do not run it.
+
+ONDULO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Everything the build, the program and the test suite need on Debian 12.
+ONDULO_PACKAGES=(
+  build-essential cmake pkg-config gettext
+  libgtk2.0-dev portaudio19-dev libasound2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
+  locales desktop-file-utils appstream dpkg-dev file
+)
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages of ONDULO_PACKAGES that are missing; does nothing when
+# all are present.
+ensure_packages() {
+  local missing=() p
+  for p in "${ONDULO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# The translation tests run the program under these locales; gettext ignores
+# LANGUAGE under the C locale.
+ensure_locales() {
+  local want=(tr_TR.UTF-8 en_US.UTF-8) missing=() l
+  for l in "${want[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf8" || missing+=("$l")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    for l in "${missing[@]}"; do
+      grep -q "^${l} UTF-8" /etc/locale.gen 2>/dev/null ||
+        echo "${l} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    done
+    as_root locale-gen >/dev/null
+  fi
+}
+
+# build DIR [cmake options...]
+ondulo_build() {
+  local dir=$1; shift
+  cmake -S "$ONDULO_ROOT" -B "$ONDULO_ROOT/$dir" -DONDULO_TESTS=ON "$@" >/dev/null
+  cmake --build "$ONDULO_ROOT/$dir" -j "$(nproc)"
+}

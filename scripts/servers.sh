@@ -1,0 +1,75 @@
+# Private X and sound servers for tests and benchmarks. Source it.
+#
+# start_private_servers starts an Xvfb on a free display and a PulseAudio
+# server with the null sink "scope" (its monitor is the default source), each
+# reached only through this shell's DISPLAY, XDG_RUNTIME_DIR, HOME and
+# PULSE_SERVER. The user's own display and sound server are never touched.
+# stop_private_servers stops them and everything started with them.
+
+ONDULO_PRIV=""
+ONDULO_PIDS=()
+
+start_private_xvfb() {
+  local dfile="$ONDULO_PRIV/display"
+  : >"$dfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dfile" 2>"$ONDULO_PRIV/xvfb.log" &
+  ONDULO_PIDS+=($!)
+  local i
+  for i in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+  [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; cat "$ONDULO_PRIV/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$dfile")"
+  unset XAUTHORITY WAYLAND_DISPLAY
+}
+
+start_private_pulse() {
+  export XDG_RUNTIME_DIR="$ONDULO_PRIV/run"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+  export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+  export PULSE_STATE_PATH="$ONDULO_PRIV/pulse-state"
+  unset PULSE_COOKIE
+  pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
+    --log-target=file:"$ONDULO_PRIV/pulse.log" \
+    -L "module-native-protocol-unix auth-anonymous=1" \
+    -L "module-null-sink sink_name=scope rate=48000 channels=2" 2>>"$ONDULO_PRIV/pulse.log"
+  local i
+  for i in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; cat "$ONDULO_PRIV/pulse.log" >&2; return 1; }
+  pactl set-default-source scope.monitor >/dev/null
+}
+
+# feed_signal SOX_SYNTH_ARGS...: plays `sox ... synth <args>` into the sink
+# "scope" in the background, stereo at 48000 per second.
+feed_signal() {
+  (sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth "$@" |
+    pacat --playback -d scope --format=s16le --rate=48000 --channels=2 --latency-msec=20) &
+  ONDULO_PIDS+=($!)
+}
+
+start_private_servers() {
+  ONDULO_PRIV=$(mktemp -d /tmp/ondulo-priv.XXXXXX)
+  chmod 700 "$ONDULO_PRIV"
+  export HOME="$ONDULO_PRIV/home"
+  mkdir -p "$HOME"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+  start_private_xvfb
+  start_private_pulse
+}
+
+stop_private_servers() {
+  [ -n "$ONDULO_PRIV" ] || return 0
+  local pid
+  # Feeders and Xvfb first, so no client complains about a vanished server.
+  for pid in "${ONDULO_PIDS[@]}"; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${ONDULO_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  pulseaudio --kill >/dev/null 2>&1 || true
+  # A pulseaudio that ignored --kill would keep the runtime folder busy.
+  pid=$(cat "$ONDULO_PRIV/run/pulse/pid" 2>/dev/null || true)
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  rm -rf "$ONDULO_PRIV"
+  ONDULO_PRIV=""
+  ONDULO_PIDS=()
+}

@@ -1,0 +1,65 @@
+// Sample rings and the capture callbacks.
+//
+// Two rings of kRingSize (2^17) float samples, one per input channel, share
+// one write index `ulPointer` (shell/state.h). The callbacks below are the
+// only writers of the index and, while a stream runs, of the cells.
+//
+// Audio-thread rule (the sound library's own contract for stream callbacks):
+// "Do not allocate memory, access the file system, call library functions or
+// call other functions from the stream callback that may block or take an
+// unpredictable amount of time to complete." paFunc1In and paFunc2In take no
+// lock, allocate nothing, log nothing and never touch GTK.
+//
+// Readers (GUI thread) load `ulPointer` once with acquire order and then read
+// only cells behind it, walking with the 17-bit helpers so every index stays
+// in the ring.
+#pragma once
+
+#include <cstdint>
+
+#include <portaudio.h>
+
+#include "shell/state.h"
+
+constexpr int32_t kRingMask = 0x1FFFF;
+
+// 17-bit ring index arithmetic: the result is always in 0..131071 because the
+// mask is applied to the two's-complement value. Any thread.
+inline int32_t add17bit(int32_t a, int32_t b) {
+  return static_cast<int32_t>((static_cast<uint32_t>(a) + static_cast<uint32_t>(b)) & kRingMask);
+}
+inline int32_t sub17bit(int32_t a, int32_t b) {
+  return static_cast<int32_t>((static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) & kRingMask);
+}
+inline int32_t inc17bit(int32_t a) { return add17bit(a, 1); }
+inline int32_t dec17bit(int32_t a) { return sub17bit(a, 1); }
+
+// Relaxed whole-cell access, for readers and writers on either thread.
+inline float ring_get(const RingCell* ring, int32_t index) {
+  return ring[index].load(std::memory_order_relaxed);
+}
+inline void ring_set(RingCell* ring, int32_t index, float value) {
+  ring[index].store(value, std::memory_order_relaxed);
+}
+
+// Allocates both rings zero-filled; false when memory cannot be had (then
+// neither ring is kept). GUI thread, before any stream exists.
+bool allocate_rings();
+// Frees both rings; no stream may be open. GUI thread.
+void free_rings();
+// Sets every cell of both rings to 0.0 (whole 32-bit stores, safe while the
+// callback runs). GUI thread.
+void clear_rings();
+
+// Test seam: the allocator allocate_rings uses (calloc by default).
+extern void* (*ring_calloc)(size_t count, size_t size);
+
+// Capture callbacks, PortAudio v19 form. Audio thread only. Each frame goes to
+// the rings at ulPointer, which then advances by one frame. An absent input
+// buffer changes nothing. Both always return paContinue (0).
+int paFunc1In(const void* input, void* output, unsigned long frameCount,
+              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
+              void* userData);
+int paFunc2In(const void* input, void* output, unsigned long frameCount,
+              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
+              void* userData);

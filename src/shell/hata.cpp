@@ -1,0 +1,38 @@
+#include "shell/hata.h"
+
+#include <gtk/gtk.h>
+
+#include "shell/i18n.h"
+#include "shell/state.h"
+
+HataTexts hata_texts(int32_t code) {
+  switch (code) {
+    case kErrOpenStream:
+      return {N_("Portaudio Veri Akımi Acilamadi."), N_("OpenStream fonksiyonu basarisiz oldu.")};
+    case kErrStartStream:
+      return {N_("Portaudio Veri Akimi Baslatilamadi."), N_("StartStream fonksiyonu basarisiz oldu.")};
+    case kErrStopStream:
+      return {N_("Portaudio Veri Akimi Durdurulamadi."), N_("StopStream fonksiyonu basarisiz oldu.")};
+    case kErrCloseStream:
+      return {N_("Portaudio Veri Akimi Kapatilamadi."), N_("CloseStream fonksiyonu basarisiz oldu.")};
+    case kErrSavePicture:
+      return {N_("Goruntu Kaydedilemedi."), N_("Dosya yazilamadi.")};
+    default:
+      return {N_("Tanimlanmamis Hata."), N_("Programi kapatip tekrar aciniz.")};
+  }
+}
+
+void hata_detail(int32_t code, const gchar* detail) {
+  const HataTexts texts = hata_texts(code);
+  // The primary text goes in through "%s" so that a '%' in it stays literal.
+  GtkWidget* dialog = gtk_message_dialog_new(
+      GTK_WINDOW(MainWin), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", _(texts.primary));
+  gtk_window_set_title(GTK_WINDOW(dialog), _("HATA - Ondulo"));
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
+                                           detail ? detail : _(texts.secondary));
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+void hata(int32_t code) { hata_detail(code, nullptr); }

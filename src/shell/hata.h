@@ -1,0 +1,34 @@
+// Error reporter: the one place that tells the user an operation failed.
+//
+// GTK main thread only, and only once MainWin exists. Shows a modal error box
+// over MainWin titled "HATA - Ondulo" and returns after the user closed it.
+// The nested main loop keeps dispatching timers meanwhile, so a running
+// refresh keeps drawing behind the box.
+#pragma once
+
+#include <cstdint>
+
+#include <glib.h>
+
+// Codes the program raises.
+enum : int32_t {
+  kErrOpenStream = -27,   // the sound library refuses to open the stream
+  kErrStartStream = -28,  // the opened stream cannot be started
+  kErrStopStream = -29,   // the running stream cannot be stopped
+  kErrCloseStream = -30,  // the open stream cannot be closed (device change)
+  kErrSavePicture = -32,  // the picture library could not write the file
+};
+
+struct HataTexts {
+  const char* primary;    // untranslated catalogue key
+  const char* secondary;  // untranslated catalogue key
+};
+
+// The message table; any code not in it gets the fallback texts.
+HataTexts hata_texts(int32_t code);
+
+void hata(int32_t code);
+// As hata, but with `detail` (shown literally, not translated) as the
+// secondary text when it is not null: for failures whose cause only the
+// failing library can name.
+void hata_detail(int32_t code, const gchar* detail);

@@ -1,0 +1,162 @@
+#include "shell/startup.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "capture/capture.h"
+#include "capture/ring.h"
+#include "display/callbacks.h"
+#include "shell/i18n.h"
+#include "shell/state.h"
+#include "ui/interface.h"
+#include "ui/support.h"
+
+void exit_out_of_memory() {
+  static const char kMessage[] = "Hafızada yeterli boş alan yok.";
+  const char* charset = nullptr;
+  g_get_charset(&charset);
+  gchar* local = g_convert_with_fallback(kMessage, -1, charset, "UTF-8", "?", nullptr, nullptr, nullptr);
+  fputs(local ? local : kMessage, stdout);
+  fflush(stdout);
+  g_free(local);
+  std::exit(1);
+}
+
+static void hide_named(const gchar* name) {
+  if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_widget_hide(w);
+}
+
+static void select_first_entry(const gchar* name) {
+  if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_combo_box_set_active(GTK_COMBO_BOX(w), 0);
+}
+
+static void add_file_filters() {
+  GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
+  if (!chooser) return;
+  struct FilterSpec {
+    const char* name;
+    const char* patterns[4];
+  };
+  static const FilterSpec kFilters[] = {
+      {N_("Tum Bicimler (PNG,JPEG,BMP)"), {"*.png", "*.jpeg", "*.bmp", nullptr}},
+      {N_("PNG Dosyalar(*.png)"), {"*.png", nullptr}},
+      {N_("JPEG Dosyalar(*.jpeg)"), {"*.jpeg", nullptr}},
+      {N_("BMP Dosyalar(*.bmp)"), {"*.bmp", nullptr}},
+  };
+  for (const FilterSpec& spec : kFilters) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, _(spec.name));
+    for (const char* const* p = spec.patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+  }
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+  if (folder) {
+    if (GtkWidget* label = lookup_widget(MainWin, "Ldizin")) gtk_label_set_text(GTK_LABEL(label), folder);
+    g_free(folder);
+  }
+}
+
+static void place_about_picture() {
+  GtkWidget* image1 = lookup_widget(MainWin, "image1");
+  GtkWidget* image17 = lookup_widget(AboutWin, "image17");
+  if (!image1 || !image17 || !image1->window) return;
+  Ihakkinda1 = create_about_pixmap(image1->window);
+  Ihakkinda2 = gdk_pixmap_new(image1->window, 470, 200, -1);
+  gdk_draw_drawable(Ihakkinda2, gck1, Ihakkinda1, 0, 0, 0, 0, 470, 200);
+  gtk_image_set_from_pixmap(GTK_IMAGE(image17), Ihakkinda2, nullptr);
+  g_object_unref(Ihakkinda1);
+  g_object_unref(Ihakkinda2);
+  Ihakkinda1 = nullptr;
+  Ihakkinda2 = nullptr;
+}
+
+void ondulo_startup(int* argc, char*** argv) {
+  // 1. Installation paths.
+  package_prefix = find_installation_directory();
+  package_data_dir = g_build_filename(package_prefix, "share", nullptr);
+  package_locale_dir = g_build_filename(package_prefix, "share", "locale", nullptr);
+
+  // 2. Message catalogue.
+  bindtextdomain(ONDULO_TEXT_DOMAIN, package_locale_dir);
+  bind_textdomain_codeset(ONDULO_TEXT_DOMAIN, "UTF-8");
+  textdomain(ONDULO_TEXT_DOMAIN);
+
+  // 3. Locale and toolkit.
+  gtk_set_locale();
+  gtk_init(argc, argv);
+
+  // 4. Pixmap search path.
+  gchar* pixmaps = g_build_filename(package_data_dir, "wavepkg", "pixmaps", nullptr);
+  add_pixmap_directory(pixmaps);
+  g_free(pixmaps);
+
+  // 5. Sample rings.
+  if (!allocate_rings()) exit_out_of_memory();
+
+  // 6. Main window.
+  MainWin = create_MainWin();
+  hide_named("Solnotebook");
+  hide_named("IK1bagli");
+  hide_named("IK2bagli");
+  hide_named("IKFbagli");
+  g_signal_connect(MainWin, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show(MainWin);
+
+  // 7 to 10. Graphics contexts, backgrounds, screen pixmap, text layout.
+  create_graphics_contexts();
+  create_background_pixmaps();
+  create_screen_pixmap();
+  create_text_layout();
+
+  // 11. First entries of the format, separator and trigger-channel lists.
+  select_first_entry("CBbicim");
+  select_first_entry("CBarayakoy");
+  select_first_entry("CBTkanal");
+
+  // 12. File filters and the target folder label.
+  add_file_filters();
+
+  // 13. About window and its picture.
+  AboutWin = create_AboutWin();
+  place_about_picture();
+
+  // 14. Context menus, also reachable from the "Görünüm" menu.
+  TContMenu = create_TContMenu();
+  IContMenu = create_IContMenu();
+  if (GtkWidget* item = lookup_widget(MainWin, "Maraccubugu"))
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), TContMenu);
+  if (GtkWidget* item = lookup_widget(MainWin, "Mgrafikgosterge"))
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), IContMenu);
+
+  // 15. Sound devices.
+  build_device_catalogue();
+
+  // 16. Scales.
+  set_initial_scales();
+}
+
+void ondulo_shutdown() {
+  close_stream_at_exit();
+  shutdown_sound_library();
+  free_device_catalogue();
+  free_rings();
+  clear_pixmap_directories();
+  g_free(package_prefix);
+  g_free(package_data_dir);
+  g_free(package_locale_dir);
+  package_prefix = package_data_dir = package_locale_dir = nullptr;
+}
+
+int ondulo_main(int argc, char** argv) {
+  ondulo_startup(&argc, &argv);
+  gtk_main();
+  ondulo_shutdown();
+  return 0;
+}
+
+gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+  close_stream_at_exit();
+  release_drawing_resources();
+  return FALSE;
+}

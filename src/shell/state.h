@@ -1,0 +1,78 @@
+// Scope state: every program-wide variable of the oscilloscope, declared once.
+//
+// Threads: everything here belongs to the GTK main thread, except the ring
+// write index `ulPointer` and the cells of the rings `pfInput1`/`pfInput2`,
+// which the capture callback writes on the sound library's audio thread.
+//   - `ulPointer` is stored by the audio thread with release order after the
+//     samples of its frame and loaded by the GUI thread with acquire order, so
+//     a reader that loaded index p sees every sample of every frame before p.
+//   - ring cells are 32-bit atomics accessed with relaxed order: each cell is
+//     read and written whole; a lagging reader may see a newer frame.
+// No lock guards anything.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <gtk/gtk.h>
+#include <portaudio.h>
+
+#include "capture/device_record.h"
+
+// One ring cell: a float read and written whole.
+using RingCell = std::atomic<float>;
+static_assert(sizeof(RingCell) == sizeof(float), "a ring cell is one 32-bit float");
+static_assert(std::atomic<float>::is_always_lock_free, "ring cells must be lock-free");
+
+constexpr int kRingSize = 131072;  // 2^17 samples per channel
+
+// ---- capture state ----
+extern PaStream* pStream;               // open capture stream, null when none
+extern std::atomic<uint32_t> ulPointer; // next ring cell the callback writes
+extern RingCell* pfInput1;              // channel 1 ring, kRingSize cells
+extern RingCell* pfInput2;              // channel 2 ring, kRingSize cells
+extern InputDev* psInputDevs;           // usable input devices, one per CBAygitlar entry
+extern int iInputDevCount;              // number of records in psInputDevs
+extern double dSampleRate;              // rate of the stream last opened (samples/s)
+extern int32_t bDurdur;                 // 1 once capture is stopped; ends the refresh timer
+
+// ---- display scaling ----
+extern int32_t iOrnSayisi;        // samples across the 300-pixel trace area (N)
+extern float fSampleNumDivPix;    // samples per pixel, N / 300
+extern float fPixDivSampleNum;    // pixels per sample, 300 / N
+extern float ksayiV;              // volts that a full-scale sample (1.0) stands for
+extern float ksayiD1;             // channel 1 pixels per volt
+extern float ksayiD2;             // channel 2 pixels per volt
+extern float ksayiDf;             // math channel pixels per volt
+extern int16_t k1ypoz;            // channel 1 vertical offset, pixels, positive is up
+extern int16_t k2ypoz;
+extern int16_t kfypoz;
+
+// ---- drawing resources ----
+extern GdkPixmap* Ipixmap;  // the 321 x 301 off-screen screen shown by image1
+extern GdkPixmap* APaktif;  // active background: one of the 25 below, no own reference
+extern GdkPixmap *API0kirmizi, *API0yesil, *API0sari, *API0gri, *API0turuncu;
+extern GdkPixmap *API1kirmizi, *API1yesil, *API1sari, *API1gri, *API1turuncu;
+extern GdkPixmap *API2kirmizi, *API2yesil, *API2sari, *API2gri, *API2turuncu;
+extern GdkPixmap *API3kirmizi, *API3yesil, *API3sari, *API3gri, *API3turuncu;
+extern GdkPixmap *API4kirmizi, *API4yesil, *API4sari, *API4gri, *API4turuncu;
+extern GdkGC* gck1;     // channel 1 colour, also used for pixmap copies
+extern GdkGC* gck2;     // channel 2 colour
+extern GdkGC* gckf;     // math channel colour
+extern GdkGC* gcbeyaz;  // fixed white (caption time-base text)
+extern PangoLayout* layout;  // caption text layout made for image1
+
+// ---- windows and menus ----
+extern GtkWidget* MainWin;
+extern GtkWidget* AboutWin;
+extern GtkWidget* IContMenu;
+extern GtkWidget* TContMenu;
+
+// ---- installation paths (owned, freed after the main loop) ----
+extern gchar* package_prefix;
+extern gchar* package_data_dir;
+extern gchar* package_locale_dir;
+
+// Start-up only: the about picture on its way into the about window.
+extern GdkPixmap* Ihakkinda1;
+extern GdkPixmap* Ihakkinda2;

@@ -1,0 +1,114 @@
+#include "support/gtk_support.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "ui/support.h"
+
+namespace test {
+
+void init_gtk() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static char arg0[] = "ondulo-test";
+  static char* argv_storage[] = {arg0, nullptr};
+  int argc = 1;
+  char** argv = argv_storage;
+  gtk_init(&argc, &argv);
+}
+
+void start_ondulo() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static char arg0[] = "ondulo-test";
+  static char* argv_storage[] = {arg0, nullptr};
+  int argc = 1;
+  char** argv = argv_storage;
+  ondulo_startup(&argc, &argv);
+  pump(50);
+}
+
+void pump(int ms) {
+  gint64 end = g_get_monotonic_time() + static_cast<gint64>(ms) * 1000;
+  while (g_get_monotonic_time() < end) {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    g_usleep(1000);
+  }
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+bool pump_until(const std::function<bool()>& done, int timeout_ms) {
+  gint64 end = g_get_monotonic_time() + static_cast<gint64>(timeout_ms) * 1000;
+  while (!done()) {
+    if (g_get_monotonic_time() > end) return false;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    g_usleep(1000);
+  }
+  return true;
+}
+
+GtkWidget* widget_on(GtkWidget* top, const char* name) {
+  GtkWidget* w = lookup_widget(top, name);
+  EXPECT_NE(w, nullptr) << "no widget " << name;
+  return w;
+}
+
+GtkWidget* widget(const char* name) { return widget_on(MainWin, name); }
+
+GdkPixbuf* read_back(GdkDrawable* drawable, int width, int height) {
+  gdk_flush();
+  return gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, 0, 0, 0, 0, width, height);
+}
+
+unsigned pixel(GdkPixbuf* pixbuf, int x, int y) {
+  const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                    x * gdk_pixbuf_get_n_channels(pixbuf);
+  return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+}
+
+DialogCatcher::DialogCatcher() { source_ = g_timeout_add(20, &DialogCatcher::poll, this); }
+
+DialogCatcher::~DialogCatcher() {
+  if (source_) g_source_remove(source_);
+}
+
+gboolean DialogCatcher::poll(gpointer data) {
+  auto* self = static_cast<DialogCatcher*>(data);
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next) {
+    GtkWidget* w = GTK_WIDGET(l->data);
+    if (!GTK_IS_MESSAGE_DIALOG(w) || !gtk_widget_get_visible(w)) continue;
+    if (g_object_get_data(G_OBJECT(w), "test-caught")) continue;
+    g_object_set_data(G_OBJECT(w), "test-caught", GINT_TO_POINTER(1));
+    CaughtDialog d;
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(w));
+    d.title = title ? title : "";
+    gchar *text = nullptr, *secondary = nullptr;
+    g_object_get(w, "text", &text, "secondary-text", &secondary, nullptr);
+    d.primary = text ? text : "";
+    d.secondary = secondary ? secondary : "";
+    g_free(text);
+    g_free(secondary);
+    d.modal = gtk_window_get_modal(GTK_WINDOW(w));
+    d.transient_for_main = gtk_window_get_transient_for(GTK_WINDOW(w)) == GTK_WINDOW(MainWin);
+    self->dialogs_.push_back(d);
+    gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CLOSE);
+  }
+  g_list_free(tops);
+  return TRUE;
+}
+
+WarningCatcher::WarningCatcher() {
+  handler_id_ = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, &WarningCatcher::handler, this);
+}
+
+WarningCatcher::~WarningCatcher() { g_log_remove_handler(nullptr, handler_id_); }
+
+void WarningCatcher::handler(const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+  static_cast<WarningCatcher*>(data)->messages_.push_back(message);
+}
+
+}  // namespace test

@@ -1,0 +1,69 @@
+// Test helpers for code that needs GTK, a display and the program's start-up.
+// The test command provides a private Xvfb (DISPLAY) and PulseAudio server.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+namespace test {
+
+// Runs the program's start-up (steps 1 to 16) in this process, once.
+void start_ondulo();
+// Initialises GTK only (no program start-up), once.
+void init_gtk();
+
+// Runs the main loop for `ms` milliseconds of wall time.
+void pump(int ms);
+// Runs the main loop until `done()` is true or `timeout_ms` passes; returns done().
+bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Looks a widget up on MainWin (or the given top level) and fails the test if
+// it is missing.
+GtkWidget* widget(const char* name);
+GtkWidget* widget_on(GtkWidget* top, const char* name);
+
+// Reads a drawable back from the X server; caller unrefs.
+GdkPixbuf* read_back(GdkDrawable* drawable, int width, int height);
+// 0xRRGGBB of one pixel.
+unsigned pixel(GdkPixbuf* pixbuf, int x, int y);
+
+// A message box that appeared while a DialogCatcher was alive.
+struct CaughtDialog {
+  std::string title;
+  std::string primary;
+  std::string secondary;
+  bool modal = false;
+  bool transient_for_main = false;
+};
+
+// While alive, answers every message box that a nested main loop runs (hata)
+// with Close, after recording its texts.
+class DialogCatcher {
+ public:
+  DialogCatcher();
+  ~DialogCatcher();
+  const std::vector<CaughtDialog>& dialogs() const { return dialogs_; }
+
+ private:
+  static gboolean poll(gpointer self);
+  std::vector<CaughtDialog> dialogs_;
+  guint source_ = 0;
+};
+
+// Collects GLib warnings (no log domain) while alive.
+class WarningCatcher {
+ public:
+  WarningCatcher();
+  ~WarningCatcher();
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  static void handler(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self);
+  std::vector<std::string> messages_;
+  guint handler_id_ = 0;
+};
+
+}  // namespace test
