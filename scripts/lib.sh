@@ -8,7 +8,7 @@ ONDULO_PACKAGES=(
   libgtk2.0-dev portaudio19-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
-  locales desktop-file-utils appstream dpkg-dev file
+  locales desktop-file-utils appstream dpkg-dev file librsvg2-bin
 )
 
 as_root() {
@@ -45,9 +45,14 @@ ensure_locales() {
   fi
 }
 
-# build DIR [cmake options...]
+# The run command's build folder under the source tree. Developers set it to
+# try scripts/run without disturbing build/.
+ONDULO_BUILD_DIR=${ONDULO_BUILD_DIR:-build}
+
+# ondulo_build DIR [cmake options...]: configures DIR (relative to the source
+# tree) with the options given and builds everything in it.
 ondulo_build() {
   local dir=$1; shift
-  cmake -S "$ONDULO_ROOT" -B "$ONDULO_ROOT/$dir" -DONDULO_TESTS=ON "$@" >/dev/null
+  cmake -S "$ONDULO_ROOT" -B "$ONDULO_ROOT/$dir" "$@" >/dev/null
   cmake --build "$ONDULO_ROOT/$dir" -j "$(nproc)"
 }

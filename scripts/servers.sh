@@ -28,7 +28,10 @@ start_private_pulse() {
   export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
   export PULSE_STATE_PATH="$ONDULO_PRIV/pulse-state"
   unset PULSE_COOKIE
-  pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
+  # Kept off the session bus and the display: without a bus address D-Bus
+  # would try to autolaunch a bus daemon through the X server.
+  env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: \
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
     --log-target=file:"$ONDULO_PRIV/pulse.log" \
     -L "module-native-protocol-unix auth-anonymous=1" \
     -L "module-null-sink sink_name=scope rate=48000 channels=2" 2>>"$ONDULO_PRIV/pulse.log"

@@ -1,0 +1,40 @@
+# Debian package of the installed tree: `cpack -G DEB` in a build tree.
+# The package holds what `cmake --install` installs (program, catalogues,
+# pixmap folder, desktop entry, icons, metainfo, manual page) under /usr;
+# tests and benchmarks have no install rules and stay out of it. Its
+# dependencies come from the shared libraries the program links
+# (dpkg-shlibdeps).
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ondulo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Ondulo developers")
+set(CPACK_PACKAGE_CONTACT "The Ondulo developers <ondulo@localhost>" CACHE STRING
+    "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-channel oscilloscope on the sound card's input")
+set(CPACK_PACKAGE_DESCRIPTION
+"Ondulo turns a computer's sound card into a two-channel oscilloscope. It
+captures one or two input channels through PortAudio and every 40 ms draws
+a triggered screen with up to three traces: channel 1, channel 2 and a math
+channel (C1+C2, C1-C2, C2-C1, -C1 or -C2). Time and volts per division,
+trace positions, colours and the grid can be set, and the screen can be
+saved as a PNG, JPEG or BMP picture. The interface is in Turkish and
+English.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The desktop and icon caches are refreshed by the triggers of
+# desktop-file-utils and hicolor-icon-theme; no maintainer scripts needed.
+
+include(CPack)
+
+# The installed-tree tests drive the installed program through a GTK
+# module; build it with the tests unless the test folder already does.
+if(ONDULO_TESTS AND NOT TARGET ondulo_label_probe
+   AND EXISTS ${CMAKE_SOURCE_DIR}/tests/install/probe/CMakeLists.txt)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/install/probe ${CMAKE_BINARY_DIR}/tests/install/probe)
+endif()

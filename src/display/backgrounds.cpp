@@ -1,0 +1,216 @@
+#include "display/backgrounds.h"
+
+#include <vector>
+
+#include "display/callbacks.h"
+#include "display/widgets.h"
+#include "shell/state.h"
+
+namespace {
+
+struct SchemeColours {
+  uint32_t field, grid, axis, margin;
+};
+
+// Indexed by Scheme.
+constexpr SchemeColours kSchemeColours[kSchemes] = {
+    {0x400000, 0x800000, 0xC00000, 0x505050},  // kirmizi
+    {0x004000, 0x008000, 0x00C000, 0x505050},  // yesil
+    {0xFFFFFF, 0x808080, 0x404040, 0x505050},  // sari: the white scheme
+    {0x404040, 0x808080, 0xC0C0C0, 0x505050},  // gri
+    {0x503700, 0x906700, 0xD0A700, 0x505050},  // turuncu
+};
+
+class RolePainter {
+ public:
+  explicit RolePainter(BackgroundRole* roles) : roles_(roles) {}
+  void set(int x, int y, BackgroundRole role) { roles_[y * kScreenWidth + x] = role; }
+  void row(int y, int x0, int x1, BackgroundRole role) {
+    for (int x = x0; x <= x1; ++x) set(x, y, role);
+  }
+  void column(int x, int y0, int y1, BackgroundRole role) {
+    for (int y = y0; y <= y1; ++y) set(x, y, role);
+  }
+
+ private:
+  BackgroundRole* roles_;
+};
+
+// m = 1..49 without the multiples of five: five ticks to a division, none on a
+// division line.
+bool is_tick_step(int m) { return m % 5 != 0; }
+
+}  // namespace
+
+uint32_t scheme_colour(Scheme scheme, BackgroundRole role) {
+  const SchemeColours& c = kSchemeColours[static_cast<int>(scheme)];
+  switch (role) {
+    case BackgroundRole::field: return c.field;
+    case BackgroundRole::margin: return c.margin;
+    case BackgroundRole::grid: return c.grid;
+    case BackgroundRole::axis: return c.axis;
+  }
+  return c.field;
+}
+
+void paint_background_roles(int style, BackgroundRole* roles) {
+  using R = BackgroundRole;
+  RolePainter p(roles);
+  const int right = kScreenWidth - 1;   // 320
+  const int bottom = kScreenHeight - 1; // 300
+
+  for (int y = 0; y <= bottom; ++y) p.row(y, 0, right, R::field);
+  for (int y = 0; y <= bottom; ++y) p.row(y, 0, 19, R::margin);
+
+  p.row(0, 20, right, R::grid);
+  p.row(bottom, 20, right, R::grid);
+  p.column(20, 0, bottom, R::grid);
+  p.column(right, 0, bottom, R::grid);
+
+  if (style >= 2) {
+    for (int k = 0; k <= 10; ++k) {
+      p.column(20 + 30 * k, 0, bottom, R::grid);
+      p.row(30 * k, 20, right, R::grid);
+    }
+  }
+  if (style >= 1) {
+    p.column(170, 0, bottom, R::axis);
+    p.row(150, 20, right, R::axis);
+  }
+  if (style >= 3) {
+    for (int m = 1; m <= 49; ++m) {
+      if (!is_tick_step(m)) continue;
+      p.row(6 * m, 168, 172, R::axis);
+      p.column(20 + 6 * m, 148, 152, R::axis);
+    }
+  }
+  if (style == 4) {
+    p.row(60, 20, right, R::axis);
+    p.row(240, 20, right, R::axis);
+    for (int m = 1; m <= 49; ++m) {
+      if (!is_tick_step(m)) continue;
+      p.column(20 + 6 * m, 58, 62, R::axis);
+      p.column(20 + 6 * m, 238, 242, R::axis);
+    }
+  }
+}
+
+void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride) {
+  std::vector<BackgroundRole> roles(kScreenWidth * kScreenHeight);
+  paint_background_roles(style, roles.data());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    uint8_t* out = rgb + y * rowstride;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      uint32_t c = scheme_colour(scheme, roles[y * kScreenWidth + x]);
+      out[3 * x + 0] = static_cast<uint8_t>(c >> 16);
+      out[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+      out[3 * x + 2] = static_cast<uint8_t>(c);
+    }
+  }
+}
+
+GdkPixmap** background_slot(int style, Scheme scheme) {
+  static GdkPixmap** const kSlots[kGridStyles][kSchemes] = {
+      {&API0kirmizi, &API0yesil, &API0sari, &API0gri, &API0turuncu},
+      {&API1kirmizi, &API1yesil, &API1sari, &API1gri, &API1turuncu},
+      {&API2kirmizi, &API2yesil, &API2sari, &API2gri, &API2turuncu},
+      {&API3kirmizi, &API3yesil, &API3sari, &API3gri, &API3turuncu},
+      {&API4kirmizi, &API4yesil, &API4sari, &API4gri, &API4turuncu},
+  };
+  return kSlots[style][static_cast<int>(scheme)];
+}
+
+// GTK main thread.
+void create_background_pixmaps() {
+  GtkWidget* image1 = main_widget("image1");
+  if (!image1 || !image1->window) return;
+  const int rowstride = 3 * kScreenWidth;
+  std::vector<uint8_t> rgb(static_cast<size_t>(rowstride) * kScreenHeight);
+  GdkGC* gc = nullptr;
+  // Start-up order: colour by colour, grid styles 0..4 within each.
+  for (int s = 0; s < kSchemes; ++s) {
+    for (int style = 0; style < kGridStyles; ++style) {
+      Scheme scheme = static_cast<Scheme>(s);
+      GdkPixmap* pixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
+      if (!gc) gc = gdk_gc_new(pixmap);
+      fill_background_rgb(style, scheme, rgb.data(), rowstride);
+      gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE,
+                         rgb.data(), rowstride);
+      *background_slot(style, scheme) = pixmap;
+    }
+  }
+  if (gc) g_object_unref(gc);
+  APaktif = API3yesil;
+}
+
+// GTK main thread.
+void show_background(GdkPixmap* background) {
+  if (!background) return;
+  APaktif = background;
+  if (Ipixmap && gck1)
+    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
+}
+
+namespace {
+
+const char* const kGridButtons[kGridStyles] = {"RBizgarayok", "RBizgara1", "RBizgara2",
+                                               "RBizgara3", "RBizgara4"};
+// Tested in this order by the grid handlers.
+const char* const kSchemeButtons[kSchemes] = {"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGsari",
+                                              "RBGgri"};
+const Scheme kSchemeButtonSchemes[kSchemes] = {Scheme::yesil, Scheme::turuncu, Scheme::kirmizi,
+                                               Scheme::sari, Scheme::gri};
+
+// GTK main thread. A radio group emits "toggled" for the button that goes
+// off as well; only the one switched on chooses.
+void scheme_chosen(GtkToggleButton* button, Scheme scheme) {
+  if (!gtk_toggle_button_get_active(button)) return;
+  for (int style = 0; style < kGridStyles; ++style) {
+    if (toggle_active(kGridButtons[style])) {
+      show_background(*background_slot(style, scheme));
+      return;
+    }
+  }
+  show_background(APaktif);
+}
+
+void grid_chosen(GtkToggleButton* button, int style) {
+  if (!gtk_toggle_button_get_active(button)) return;
+  for (int i = 0; i < kSchemes; ++i) {
+    if (toggle_active(kSchemeButtons[i])) {
+      show_background(*background_slot(style, kSchemeButtonSchemes[i]));
+      return;
+    }
+  }
+  show_background(APaktif);
+}
+
+// GTK main thread: switching an active radio button on again emits nothing.
+void switch_on(const char* name) {
+  if (GtkWidget* w = main_widget(name)) gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), TRUE);
+}
+
+}  // namespace
+
+// All handlers below: GTK main thread.
+void on_RBizgarayok_toggled(GtkToggleButton* b, gpointer) { grid_chosen(b, 0); }
+void on_RBizgara1_toggled(GtkToggleButton* b, gpointer) { grid_chosen(b, 1); }
+void on_RBizgara2_toggled(GtkToggleButton* b, gpointer) { grid_chosen(b, 2); }
+void on_RBizgara3_toggled(GtkToggleButton* b, gpointer) { grid_chosen(b, 3); }
+void on_RBizgara4_toggled(GtkToggleButton* b, gpointer) { grid_chosen(b, 4); }
+void on_RBGyesil_toggled(GtkToggleButton* b, gpointer) { scheme_chosen(b, Scheme::yesil); }
+void on_RBGturuncu_toggled(GtkToggleButton* b, gpointer) { scheme_chosen(b, Scheme::turuncu); }
+void on_RBGkirmizi_toggled(GtkToggleButton* b, gpointer) { scheme_chosen(b, Scheme::kirmizi); }
+void on_RBGsari_toggled(GtkToggleButton* b, gpointer) { scheme_chosen(b, Scheme::sari); }
+void on_RBGgri_toggled(GtkToggleButton* b, gpointer) { scheme_chosen(b, Scheme::gri); }
+
+void on_ICMyesil_activate(GtkMenuItem*, gpointer) { switch_on("RBGyesil"); }
+void on_ICMturuncu_activate(GtkMenuItem*, gpointer) { switch_on("RBGturuncu"); }
+void on_ICMkirmizi_activate(GtkMenuItem*, gpointer) { switch_on("RBGkirmizi"); }
+void on_ICMgri_activate(GtkMenuItem*, gpointer) { switch_on("RBGgri"); }
+void on_ICMsari_activate(GtkMenuItem*, gpointer) { switch_on("RBGsari"); }
+void on_ICMizgara1_activate(GtkMenuItem*, gpointer) { switch_on("RBizgara1"); }
+void on_ICMizgara2_activate(GtkMenuItem*, gpointer) { switch_on("RBizgara2"); }
+void on_ICMizgara3_activate(GtkMenuItem*, gpointer) { switch_on("RBizgara3"); }
+void on_ICMizgarayok_activate(GtkMenuItem*, gpointer) { switch_on("RBizgarayok"); }

@@ -1,0 +1,96 @@
+#include "display/plot.h"
+
+#include <cstring>
+
+#include "display/widgets.h"
+#include "shell/state.h"
+
+namespace {
+
+float negated(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits ^= 0x80000000u;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+RowScale row_scale(float scale, int16_t position) { return RowScale{ksayiV, scale, position}; }
+
+}  // namespace
+
+float math_sample(int f, float c1, float c2) {
+  switch (f) {
+    case 1: return c1 + c2;
+    case 2: return c1 - c2;
+    case 3: return c2 - c1;
+    case 4: return negated(c1);
+    case 5: return negated(c2);
+    default: return 0.0f;
+  }
+}
+
+// GTK main thread.
+void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
+  if (mode != 0 && mode != 1) return;
+  if (path.count <= 0 || !Ipixmap || !gc) return;
+  GdkPoint points[kTraceColumns];
+  for (int i = 0; i < path.count; ++i) {
+    points[i].x = path.points[i].x;
+    points[i].y = path.points[i].y;
+  }
+  if (mode == 0) {
+    gdk_draw_points(Ipixmap, gc, points, path.count);
+  } else if (path.count >= 2) {
+    // One polyline request: the same pixels as count - 1 separate lines.
+    gdk_draw_lines(Ipixmap, gc, points, path.count);
+  }
+}
+
+// All routines below: GTK main thread.
+void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
+                    int32_t start) {
+  if (mode != 0 && mode != 1) return;
+  TracePath path;
+  map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, fPixDivSampleNum,
+             row_scale(scale, position), start, &path);
+  draw_trace(path, gc, mode);
+}
+
+void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
+                    int32_t start) {
+  if (mode != 0 && mode != 1) return;
+  TracePath path;
+  map_expand([ring](int32_t i) { return ring_get(ring, i); }, fSampleNumDivPix,
+             row_scale(scale, position), start, &path);
+  draw_trace(path, gc, mode);
+}
+
+void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+  if (mode != 0 && mode != 1) return;
+  const int f = GetFuncNo();
+  TracePath path;
+  map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, fPixDivSampleNum,
+             row_scale(scale, position), start, &path);
+  draw_trace(path, gc, mode);
+}
+
+void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+  if (mode != 0 && mode != 1) return;
+  const int f = GetFuncNo();
+  TracePath path;
+  map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix,
+             row_scale(scale, position), start, &path);
+  draw_trace(path, gc, mode);
+}
+
+int GetFuncNo() {
+  static const char* const kButtons[] = {"RBfonk1", "RBfonk2", "RBfonk3", "RBfonk4", "RBfonk5"};
+  for (int i = 0; i < 5; ++i)
+    if (toggle_active(kButtons[i])) return i + 1;
+  return 1;
+}
+
+float GetFunc(int f, int32_t index) {
+  return math_sample(f, ring_get(pfInput1, index), ring_get(pfInput2, index));
+}

@@ -1,0 +1,399 @@
+// Capture control and the GTK side of the catalogue, with the real main
+// window and a stand-in sound library. Each case runs in a process of its
+// own, with a fresh start-up.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "capture/capture.h"
+#include "capture/capture_control.h"
+#include "capture/ring.h"
+#include "display/callbacks.h"
+#include "fake_sound.h"
+#include "shell/hata.h"
+#include "shell/i18n.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "support/gtk_support.h"
+
+namespace {
+
+int time_base_recomputations = 0;
+int refresh_starts = 0;
+
+void counting_time_base() {
+  ++time_base_recomputations;
+  default_display_links().recompute_time_base();
+}
+void counting_refresh() {
+  ++refresh_starts;
+  default_display_links().start_refresh();
+}
+const DisplayLinks kCountingLinks = {counting_time_base, counting_refresh};
+
+std::string label(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
+
+struct StatusBar {
+  std::string durum, kanal, ornekleme, aygit;
+  bool operator==(const StatusBar& o) const {
+    return durum == o.durum && kanal == o.kanal && ornekleme == o.ornekleme && aygit == o.aygit;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const StatusBar& s) {
+  return os << "{" << s.durum << "|" << s.kanal << "|" << s.ornekleme << "|" << s.aygit << "}";
+}
+StatusBar status_bar() { return {label("Ldurum"), label("Lkanal"), label("Lornekleme"), label("Laygit")}; }
+
+// The rate as "%8.2f" prints it in the program's locale.
+std::string rate_text(const char* digits) {
+  return std::string(digits) + std::localeconv()->decimal_point + "00";
+}
+
+bool combo_sensitive() { return gtk_widget_get_sensitive(test::widget("CBAygitlar")); }
+void select_entry(int entry) { gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), entry); }
+
+bool rings_all_zero() {
+  for (int32_t i = 0; i < kRingSize; ++i)
+    if (ring_get(pfInput1, i) != 0.0f || ring_get(pfInput2, i) != 0.0f) return false;
+  return true;
+}
+
+std::string primary_of(int32_t code) { return _(hata_texts(code).primary); }
+
+struct CaptureControl : ::testing::Test {
+  void SetUp() override {
+    fake::use_default_devices();
+    configure(fake::library());
+    fake::install();
+    use_display_links(&kCountingLinks);
+    test::start_ondulo();
+  }
+  virtual void configure(fake::Library&) {}
+  fake::Library& lib = fake::library();
+};
+
+TEST_F(CaptureControl, CatalogueFillsTheWindow) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget("TVAygitlar")));
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+  std::string all = text;
+  g_free(text);
+  // The fake accepts float at every standard rate up to each device's limit.
+  std::string want = "\n   Hat Girisi\n   Giris Kanallari : 2 Adet\n   En Yuksek Ornekleme Hizi : " +
+                     rate_text("96000") + "\n   Cozunurluk : 32 bit\n";
+  EXPECT_NE(all.find(want), std::string::npos) << all;
+  EXPECT_EQ(all.find("Cikis"), std::string::npos);
+  EXPECT_LT(all.find("Mikrofon"), all.find("Hat Girisi"));
+  EXPECT_LT(all.find("Hat Girisi"), all.find("Dortlu Kart"));
+
+  ASSERT_EQ(iInputDevCount, 3);
+  EXPECT_EQ(psInputDevs[0].iDeviceID, 1);
+  EXPECT_EQ(psInputDevs[2].iDeviceID, 3);
+  EXPECT_EQ(psInputDevs[2].dMaxSampleRate, 44100);
+  GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
+  EXPECT_EQ(gtk_combo_box_get_active(combo), 1);
+  gchar* active = gtk_combo_box_get_active_text(combo);
+  EXPECT_STREQ(active, "Hat Girisi");
+  g_free(active);
+  EXPECT_EQ(label("Laygit"), "Hat Girisi");
+  EXPECT_EQ(pStream, nullptr);
+}
+
+TEST_F(CaptureControl, StartThenStop) {
+  test::DialogCatcher dialogs;
+  baslat();
+  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(lib.opened_with.device, 2);
+  EXPECT_EQ(lib.opened_with.channelCount, 2);
+  EXPECT_EQ(lib.opened_with.sampleFormat, paFloat32);
+  EXPECT_DOUBLE_EQ(lib.opened_with.suggestedLatency, 0.0125 + 0.002);  // the device's low input latency
+  EXPECT_EQ(lib.opened_rate, 96000);
+  EXPECT_EQ(lib.opened_frames, 1000u);
+  EXPECT_EQ(lib.callback, &paFunc2In);
+  EXPECT_EQ(dSampleRate, 96000);
+  EXPECT_NE(pStream, nullptr);
+  EXPECT_TRUE(lib.running);
+  EXPECT_EQ(bDurdur, 0);
+  EXPECT_FALSE(combo_sensitive());
+  EXPECT_EQ(time_base_recomputations, 1);
+  EXPECT_EQ(refresh_starts, 1);
+  EXPECT_EQ(status_bar(), (StatusBar{"Calisiyor.", "2", rate_text("96000"), "Hat Girisi"}));
+
+  PaStream* opened = pStream;
+  durdur();
+  EXPECT_EQ(lib.stops, 1);
+  EXPECT_EQ(lib.closes, 0);
+  EXPECT_EQ(pStream, opened) << "Stop keeps the stream open";
+  EXPECT_EQ(bDurdur, 1);
+  EXPECT_TRUE(combo_sensitive());
+  EXPECT_EQ(status_bar(), (StatusBar{"Hazir.", "0", "0,00", "Hat Girisi"}));
+  EXPECT_TRUE(dialogs.dialogs().empty());
+}
+
+TEST_F(CaptureControl, ButtonsRunStartAndStop) {
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  EXPECT_TRUE(lib.running);
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  EXPECT_FALSE(lib.running);
+  EXPECT_EQ(label("Ldurum"), "Hazir.");
+}
+
+// A walk through the state table with every failure the library can give.
+TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
+  test::DialogCatcher dialogs;
+  const StatusBar at_start = status_bar();
+
+  lib.open_result = paInvalidSampleRate;  // closed --Start, open fails--> closed
+  baslat();
+  ASSERT_EQ(dialogs.dialogs().size(), 1u);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, primary_of(-27));
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(lib.starts, 0);
+  EXPECT_EQ(time_base_recomputations, 0);
+  EXPECT_EQ(refresh_starts, 0);
+  EXPECT_TRUE(combo_sensitive());
+  EXPECT_EQ(status_bar(), at_start);
+
+  lib.open_result = paNoError;  // closed --Start, start fails--> stopped
+  lib.start_result = paDeviceUnavailable;
+  baslat();
+  ASSERT_EQ(dialogs.dialogs().size(), 2u);
+  EXPECT_EQ(dialogs.dialogs()[1].primary, primary_of(-28));
+  EXPECT_NE(pStream, nullptr);
+  EXPECT_FALSE(lib.running);
+  EXPECT_EQ(refresh_starts, 0);
+  EXPECT_TRUE(combo_sensitive());
+  EXPECT_EQ(status_bar(), at_start);
+
+  lib.start_result = paNoError;  // stopped --Start--> running, same stream
+  baslat();
+  EXPECT_EQ(dialogs.dialogs().size(), 2u);
+  EXPECT_EQ(lib.opens, 1);
+  EXPECT_TRUE(lib.running);
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+
+  lib.stop_result = paInternalError;  // running --Stop fails--> running
+  durdur();
+  ASSERT_EQ(dialogs.dialogs().size(), 3u);
+  EXPECT_EQ(dialogs.dialogs()[2].primary, primary_of(-29));
+  EXPECT_TRUE(lib.running);
+  EXPECT_EQ(bDurdur, 0) << "the refresh goes on";
+  EXPECT_FALSE(combo_sensitive());
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+
+  lib.stop_result = paNoError;  // running --Stop--> stopped
+  durdur();
+  EXPECT_EQ(bDurdur, 1);
+  PaStream* stopped = pStream;
+
+  lib.close_result = paBadStreamPtr;  // stopped --device change, close fails--> stopped
+  select_entry(2);
+  ASSERT_EQ(dialogs.dialogs().size(), 4u);
+  EXPECT_EQ(dialogs.dialogs()[3].primary, primary_of(-30));
+  EXPECT_EQ(pStream, stopped);
+  EXPECT_EQ(label("Laygit"), "Hat Girisi") << "Laygit keeps the old device";
+
+  lib.close_result = paNoError;  // stopped --device change--> closed
+  select_entry(0);
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(label("Laygit"), "Mikrofon");
+  EXPECT_EQ(dialogs.dialogs().size(), 4u);
+  for (const test::CaughtDialog& d : dialogs.dialogs()) EXPECT_EQ(d.title, "HATA - Ondulo");
+}
+
+TEST_F(CaptureControl, StopBeforeStartDoesNothing) {
+  test::DialogCatcher dialogs;
+  const StatusBar before = status_bar();
+  durdur();
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  test::pump(60);
+  EXPECT_TRUE(dialogs.dialogs().empty());
+  EXPECT_TRUE(lib.calls.empty());
+  EXPECT_EQ(status_bar(), before);
+  EXPECT_EQ(bDurdur, 0);
+}
+
+TEST_F(CaptureControl, SecondStartClearsTheRingsOnly) {
+  baslat();
+  fake::deliver(1000, 0.5f);
+  const uint32_t index = ulPointer.load();
+  ASSERT_FALSE(rings_all_zero());
+  const StatusBar running = status_bar();
+
+  baslat();
+  EXPECT_TRUE(rings_all_zero());
+  EXPECT_EQ(ulPointer.load(), index) << "Start never moves the index";
+  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(lib.starts, 1);
+  EXPECT_EQ(refresh_starts, 1) << "no second refresh timer";
+  EXPECT_EQ(time_base_recomputations, 1);
+  EXPECT_EQ(status_bar(), running);
+}
+
+TEST_F(CaptureControl, StopThenStartReusesTheStream) {
+  baslat();
+  const std::string rate = label("Lornekleme");
+  durdur();
+  baslat();
+  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(lib.starts, 2);
+  EXPECT_EQ(time_base_recomputations, 1);
+  EXPECT_EQ(label("Lornekleme"), rate);
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+}
+
+TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
+  baslat();
+  durdur();
+  select_entry(2);  // the four-channel device
+  EXPECT_EQ(lib.closes, 1);
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(label("Laygit"), "Dortlu Kart");
+
+  baslat();
+  EXPECT_EQ(lib.opens, 2);
+  EXPECT_EQ(lib.opened_with.device, 3);
+  EXPECT_EQ(lib.opened_with.channelCount, 2) << "more than two channels open as two";
+  EXPECT_EQ(lib.callback, &paFunc2In);
+  EXPECT_EQ(lib.opened_rate, 44100);
+  EXPECT_EQ(time_base_recomputations, 2);
+  EXPECT_EQ(status_bar(), (StatusBar{"Calisiyor.", "2", rate_text("44100"), "Dortlu Kart"}));
+}
+
+TEST_F(CaptureControl, OneChannelDeviceLeavesChannelTwoZero) {
+  select_entry(0);
+  EXPECT_EQ(lib.closes, 0) << "no stream to close";
+  EXPECT_EQ(label("Laygit"), "Mikrofon");
+  baslat();
+  EXPECT_EQ(lib.opened_with.channelCount, 1);
+  EXPECT_EQ(lib.callback, &paFunc1In);
+  EXPECT_EQ(label("Lkanal"), "1");
+  EXPECT_EQ(label("Lornekleme"), rate_text("48000"));
+  fake::deliver(1000, 0.5f);
+  for (int32_t i = 0; i < kRingSize; ++i) ASSERT_EQ(ring_get(pfInput2, i), 0.0f) << i;
+}
+
+TEST_F(CaptureControl, StartWithoutAnActiveEntryDoesNothingVisible) {
+  test::DialogCatcher dialogs;
+  select_entry(-1);
+  const StatusBar before = status_bar();
+  baslat();
+  test::pump(60);
+  EXPECT_TRUE(lib.calls.empty());
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_TRUE(dialogs.dialogs().empty());
+  EXPECT_EQ(status_bar(), before);
+  EXPECT_TRUE(combo_sensitive());
+}
+
+struct DefaultNotUsable : CaptureControl {
+  void configure(fake::Library& l) override { l.default_input = 0; }  // the output-only device
+};
+
+TEST_F(DefaultNotUsable, LaygitKeepsItsTextAndStartDoesNothing) {
+  GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
+  EXPECT_EQ(gtk_combo_box_get_active(combo), -1);
+  EXPECT_EQ(label("Laygit"), _("No Device.")) << "the window builder's text stays";
+  const StatusBar before = status_bar();
+  baslat();
+  EXPECT_TRUE(lib.calls.empty());
+  EXPECT_EQ(status_bar(), before);
+}
+
+struct NoDevices : CaptureControl {
+  void configure(fake::Library& l) override {
+    l.devices.clear();
+    l.default_input = -1;
+  }
+};
+
+TEST_F(NoDevices, TextViewSaysSoAndTheComboStaysEmpty) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget("TVAygitlar")));
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+  std::string all = text;
+  g_free(text);
+  const std::string want = "Bu bilgisayarda hic ses giris aygiti bulunamadi.";
+  ASSERT_GE(all.size(), want.size());
+  EXPECT_EQ(all.substr(all.size() - want.size()), want);
+  GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(test::widget("CBAygitlar")));
+  EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 0);
+  EXPECT_EQ(psInputDevs, nullptr);
+  EXPECT_EQ(iInputDevCount, 0);
+  baslat();
+  EXPECT_TRUE(fake::library().calls.empty());
+}
+
+TEST_F(CaptureControl, WindowCloseStopsAndClosesTheStream) {
+  baslat();
+  lib.calls.clear();
+  close_stream_at_exit();
+  EXPECT_EQ(lib.calls, (std::vector<std::string>{"stop", "close"}));
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(bDurdur, 1);
+}
+
+TEST_F(CaptureControl, ShutDownClosesTheStreamBeforeTheLibraryAndTheRings) {
+  // The loop ended by Mcik1/Tcik while capturing: no close handler ran.
+  lib.feed_from_thread = true;
+  baslat();
+  ASSERT_TRUE(test::pump_until([] { return ulPointer.load() != 0; }));
+  lib.calls.clear();
+  ondulo_shutdown();
+  EXPECT_EQ(lib.calls, (std::vector<std::string>{"stop", "close", "terminate"}));
+  EXPECT_TRUE(lib.rings_alive_at_close);
+  EXPECT_TRUE(lib.rings_alive_at_terminate);
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(pfInput1, nullptr);
+  EXPECT_EQ(psInputDevs, nullptr);
+}
+
+TEST_F(CaptureControl, StoppedStreamIsClosedAtShutDown) {
+  baslat();
+  durdur();
+  lib.calls.clear();
+  ondulo_shutdown();
+  EXPECT_EQ(lib.calls, (std::vector<std::string>{"close", "terminate"}));
+}
+
+// Start and Stop while the stand-in's audio thread writes into the rings: the
+// second Start clears the cells under the running callback.
+TEST_F(CaptureControl, StartAndStopWhileTheAudioThreadWrites) {
+  lib.feed_from_thread = true;
+  lib.feed_value = 0.75f;
+  baslat();
+  ASSERT_TRUE(test::pump_until([] { return ulPointer.load() > 5000; }));
+  baslat();  // clears while the callback keeps writing
+  const uint32_t after_clear = ulPointer.load(std::memory_order_acquire);
+  ASSERT_TRUE(test::pump_until([&] { return ulPointer.load() != after_clear; }));
+  durdur();
+  const uint32_t end = ulPointer.load(std::memory_order_acquire);
+  for (int32_t i = 0; i < kRingSize; ++i) {
+    float v = ring_get(pfInput1, i);
+    ASSERT_TRUE(v == 0.0f || v == 0.75f) << i << ": " << v;
+  }
+  EXPECT_EQ(ring_get(pfInput1, dec17bit(static_cast<int32_t>(end))), 0.75f);
+  EXPECT_EQ(ring_get(pfInput2, dec17bit(static_cast<int32_t>(end))), 0.75f);
+}
+
+// Kept last: the death test starts a fresh copy of this program.
+void* no_memory(size_t, size_t) { return nullptr; }
+
+TEST(CatalogueAllocation, FailureEndsTheRunWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fake::use_default_devices();
+        fake::install();
+        catalogue_calloc = no_memory;
+        test::start_ondulo();
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace

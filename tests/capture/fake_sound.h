@@ -1,0 +1,61 @@
+// A stand-in for the sound library behind the SoundApi seam: a fixed set of
+// devices, a log of the calls, failures on request, and (optionally) an
+// "audio thread" that runs the stream's callback while the stream runs.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/sound_api.h"
+
+namespace fake {
+
+struct Device {
+  const char* name;
+  int input_channels;
+  double highest_rate;  // rates above it are refused
+};
+
+struct Library {
+  std::vector<Device> devices;
+  int default_input = -1;
+  // Results to give on the next calls (0 succeeds).
+  PaError open_result = paNoError;
+  PaError start_result = paNoError;
+  PaError stop_result = paNoError;
+  PaError close_result = paNoError;
+
+  // What happened.
+  std::vector<std::string> calls;  // "open", "start", "stop", "close", "terminate"
+  int opens = 0, starts = 0, stops = 0, closes = 0;
+  PaStreamParameters opened_with{};
+  double opened_rate = 0;
+  unsigned long opened_frames = 0;
+  PaStreamCallback* callback = nullptr;
+  bool rings_alive_at_close = false;
+  bool rings_alive_at_terminate = false;
+
+  bool open = false;
+  bool running = false;
+  // When set, start runs the callback on a thread of its own until stop/close.
+  bool feed_from_thread = false;
+  float feed_value = 0.25f;
+  std::atomic<bool> feeding{false};
+  std::thread feeder;
+};
+
+// The one stand-in of the process; install() puts it behind the seam.
+Library& library();
+const SoundApi& api();
+void install();
+
+// Runs the stream's callback once, on the calling thread, with `frames`
+// frames of `value` on every channel (channel 2 gets -value).
+void deliver(unsigned long frames, float value);
+
+// The default catalogue used by the capture control tests.
+void use_default_devices();
+
+}  // namespace fake

@@ -1,0 +1,197 @@
+// Capture from the private PulseAudio server of the test command, which plays
+// 1 kHz on the left channel and 250 Hz on the right at amplitude 0.5 into the
+// sink whose monitor is the default source. The real sound library, the real
+// window; each case in a process of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "capture/capture.h"
+#include "capture/ring.h"
+#include "shell/i18n.h"
+#include "shell/state.h"
+#include "support/gtk_support.h"
+
+namespace {
+
+std::string label(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
+
+std::string text_view(const char* name) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget(name)));
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+  std::string all = text;
+  g_free(text);
+  return all;
+}
+
+struct Signal {
+  float peak = 0;
+  double period = 0;  // mean samples between rising zero crossings
+  int crossings = 0;
+};
+
+// The newest `frames` frames of one ring.
+Signal analyse(const RingCell* ring, uint32_t end, int frames) {
+  Signal s;
+  int32_t start = sub17bit(static_cast<int32_t>(end), frames);
+  int first = -1, last = -1;
+  float previous = ring_get(ring, start);
+  for (int k = 1; k < frames; ++k) {
+    float v = ring_get(ring, add17bit(start, k));
+    s.peak = std::max(s.peak, std::fabs(v));
+    if (previous < 0 && v >= 0) {
+      if (first < 0) first = k;
+      last = k;
+      ++s.crossings;
+    }
+    previous = v;
+  }
+  if (s.crossings > 1) s.period = static_cast<double>(last - first) / (s.crossings - 1);
+  return s;
+}
+
+float newest_peak(const RingCell* ring, uint32_t end, int frames) {
+  float peak = 0;
+  for (int k = 1; k <= frames; ++k)
+    peak = std::max(peak, std::fabs(ring_get(ring, sub17bit(static_cast<int32_t>(end), k))));
+  return peak;
+}
+
+struct RealCapture : ::testing::Test {
+  void SetUp() override {
+    // Numbers in the status bar follow the user's locale; a Turkish one
+    // shows the decimal comma.
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "tr_TR.UTF-8", 1);
+    test::start_ondulo();
+  }
+};
+
+TEST_F(RealCapture, CataloguesTheServersDevices) {
+  ASSERT_GT(iInputDevCount, 0) << text_view("TVAygitlar");
+  const std::string all = text_view("TVAygitlar");
+  GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
+  GtkTreeModel* model = gtk_combo_box_get_model(combo);
+  EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), iInputDevCount);
+  for (int j = 0; j < iInputDevCount; ++j) {
+    const InputDev& d = psInputDevs[j];
+    EXPECT_NE(all.find(std::string("\n   ") + d.szName + "\n   Giris Kanallari : "), std::string::npos)
+        << d.szName << "\n" << all;
+    EXPECT_GE(d.iChannels, 1);
+    EXPECT_GT(d.dMaxSampleRate, 0);
+    EXPECT_LE(d.dMaxSampleRate, 192000);
+  }
+  EXPECT_NE(all.find("   En Yuksek Ornekleme Hizi : "), std::string::npos);
+  EXPECT_NE(all.find("   Cozunurluk : "), std::string::npos);
+  // The server's default source is reached through the library's default
+  // input, which is the active entry.
+  int active = gtk_combo_box_get_active(combo);
+  ASSERT_GE(active, 0);
+  EXPECT_EQ(label("Laygit"), psInputDevs[active].szName);
+}
+
+TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
+  test::DialogCatcher dialogs;
+  int active = gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar")));
+  ASSERT_GE(active, 0);
+  ASSERT_GE(psInputDevs[active].iChannels, 2);
+
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  ASSERT_TRUE(dialogs.dialogs().empty()) << dialogs.dialogs()[0].primary;
+  ASSERT_NE(pStream, nullptr);
+  EXPECT_EQ(dSampleRate, psInputDevs[active].dMaxSampleRate);
+  const int window = static_cast<int>(dSampleRate / 10);  // 100 ms: 100 periods at 1 kHz
+
+  // Wait for the signal itself, not just for frames: a stream begins with
+  // silence until the server's data arrives.
+  ASSERT_TRUE(test::pump_until(
+      [&] {
+        uint32_t end = ulPointer.load(std::memory_order_acquire);
+        return newest_peak(pfInput1, end, window) > 0.4f && newest_peak(pfInput1, sub17bit(end, window), window) > 0.4f;
+      },
+      10000))
+      << "no signal in channel 1";
+
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label("Lkanal"), "2");
+  // "%8.2f" with the Turkish decimal comma; the rates are whole numbers.
+  std::string rate = std::to_string(static_cast<long>(dSampleRate)) + ",00";
+  if (rate.size() < 8) rate.insert(0, 8 - rate.size(), ' ');
+  EXPECT_EQ(label("Lornekleme"), rate);
+
+  const uint32_t end = ulPointer.load(std::memory_order_acquire);
+  Signal left = analyse(pfInput1, end, window);
+  Signal right = analyse(pfInput2, end, window);
+  EXPECT_NEAR(left.peak, 0.5, 0.05);
+  EXPECT_NEAR(right.peak, 0.5, 0.05);
+  // 1 kHz and 250 Hz: one period every rate/1000 and rate/250 samples.
+  EXPECT_NEAR(left.period, dSampleRate / 1000, dSampleRate / 1000 * 0.02) << left.crossings;
+  EXPECT_NEAR(right.period, dSampleRate / 250, dSampleRate / 250 * 0.02) << right.crossings;
+
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  EXPECT_TRUE(dialogs.dialogs().empty());
+  EXPECT_EQ(label("Ldurum"), "Hazir.");
+  EXPECT_EQ(label("Lkanal"), "0");
+  EXPECT_EQ(label("Lornekleme"), "0,00");
+  EXPECT_NE(pStream, nullptr);
+  // Stopped means no more frames.
+  const uint32_t stopped_at = ulPointer.load(std::memory_order_acquire);
+  test::pump(100);
+  EXPECT_EQ(ulPointer.load(std::memory_order_acquire), stopped_at);
+}
+
+TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  ASSERT_NE(pStream, nullptr);
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
+  int other = (gtk_combo_box_get_active(combo) + 1) % iInputDevCount;
+  gtk_combo_box_set_active(combo, other);
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(label("Laygit"), psInputDevs[other].szName);
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  ASSERT_NE(pStream, nullptr);
+  close_stream_at_exit();
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(bDurdur, 1);
+  shutdown_sound_library();
+  free_device_catalogue();
+}
+
+gboolean mark_ran(gpointer flag) {
+  *static_cast<bool*>(flag) = true;
+  return FALSE;
+}
+
+TEST(NoSoundServer, StartUpCompletesAndTheMainLoopRuns) {
+  setenv("PULSE_SERVER", "unix:/nonexistent/ondulo-test/pulse/native", 1);
+  test::start_ondulo();
+  const std::string all = text_view("TVAygitlar");
+  if (iInputDevCount == 0) {
+    // No sound hardware here, so without the server the library lists
+    // nothing, or only devices that cannot record.
+    const std::string none = "Bu bilgisayarda hic ses giris aygiti bulunamadi.";
+    bool says_none = all.size() >= none.size() &&
+                     all.compare(all.size() - none.size(), none.size(), none) == 0;
+    bool lists_a_device = all.find("Giris Kanallari") != std::string::npos;
+    EXPECT_TRUE(says_none || !lists_a_device) << all;
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), -1);
+    EXPECT_EQ(label("Laygit"), _("No Device."));
+  }
+  bool ran = false;
+  g_idle_add(mark_ran, &ran);
+  EXPECT_TRUE(test::pump_until([&] { return ran; }));
+  // Start with nothing (or nothing that opens) to capture from ends in a
+  // message or in nothing at all, never in a crash.
+  test::DialogCatcher dialogs;
+  baslat();
+  test::pump(50);
+  EXPECT_LE(dialogs.dialogs().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Whole refresh ticks on rings filled by the test, and the refresh timer.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/callbacks.h"
+#include "display_fixture.h"
+
+namespace {
+
+constexpr unsigned kOrange = 0xFFCC00;  // gck1 at start
+constexpr unsigned kGreen = 0x00FF00;   // gck2
+constexpr unsigned kBlue = 0x99AAEE;    // gckf
+constexpr double kPi = 3.14159265358979323846;
+
+// 500 Hz at 48000 per second: a rising zero crossing every 96 samples.
+float sine1(int32_t i) { return static_cast<float>(0.5 * std::sin(2 * kPi * (i % 96) / 96.0)); }
+
+// Row of a sample by the trace formula, written out.
+int row(float v, double scale, int pos) { return static_cast<int>(151.0 - double(v) * 3.0 * scale - pos); }
+
+class TickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_test::start_display();
+    dSampleRate = 48000;
+    display_test::set_combo("CBZolcek", 8);
+    display_test::set_combo("CBZolcek", 7);  // 1ms/Div: N = 480
+    ASSERT_EQ(iOrnSayisi, 480);
+    display_test::fill_rings(sine1, [](int32_t i) { return -sine1(i); });
+    ulPointer.store(50000, std::memory_order_release);
+    // Window start 49520; the newest rising crossing at or before it: 49440.
+    bDurdur = 0;
+  }
+  // Expected trace row in column c for a trigger at `start`.
+  int expected_row(int c, int32_t start, float (*f)(int32_t), double scale, int pos) {
+    const int off = c == 0 ? 0 : static_cast<int>(static_cast<float>(c - 1) * fSampleNumDivPix);
+    return row(f(start + off), scale, pos);
+  }
+  int count_on_row(const display_test::Screen& s, int y, unsigned colour) {
+    int n = 0;
+    for (int x = 20; x < 320; ++x) n += s.at(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(TickTest, NoChannelOnDrawsOnlyTheBackground) {
+  gdk_draw_point(Ipixmap, gck1, 100, 100);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  EXPECT_EQ(s.at(100, 100), 0x004000u);  // background copied over the scribble
+  EXPECT_EQ(s.at(8, 148), 0x505050u);    // no marker for a channel that is off
+}
+
+TEST_F(TickTest, Channel1TraceMarkerAndAxis) {
+  k1ypoz = 20;
+  display_test::set_toggle("TBK1ac", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    for (int c = 0; c < 300; ++c)
+      ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 20)), kOrange) << "column " << c;
+    EXPECT_EQ(expected_row(0, 49440, sine1, 30.0, 20), 131);
+    // Marker: triangle on row 131 rising to 116, tip at column 20.
+    EXPECT_EQ(s.at(7, 130), kOrange);
+    EXPECT_EQ(s.at(7, 118), kOrange);
+    EXPECT_EQ(s.at(18, 130), kOrange);
+    EXPECT_EQ(s.at(18, 118), 0x505050u);  // outside the slanted edge
+    EXPECT_EQ(s.at(7, 133), 0x505050u);
+    // Axes are off at start: the axis row carries only trace crossings.
+    EXPECT_LT(count_on_row(s, 130, kOrange), 20);
+  }
+  display_test::set_toggle("CHBsifirekseni", true);
+  display_test::set_toggle("CHBsifirisareti", false);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_EQ(count_on_row(s, 130, kOrange), 300);
+    EXPECT_EQ(s.at(320, 130), 0x00C000u);  // the axis ends at 319
+    EXPECT_EQ(s.at(7, 130), 0x505050u);    // marker switched off
+  }
+  // Turning the channel off removes trace, marker and axis.
+  display_test::set_toggle("TBK1ac", false);
+  display_test::set_toggle("CHBsifirisareti", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  EXPECT_EQ(count_on_row(s, 130, kOrange), 0);
+  EXPECT_EQ(s.at(7, 130), 0x505050u);
+}
+
+TEST_F(TickTest, Channel2PointsAndMarkerBelowItsAxis) {
+  k2ypoz = -30;
+  display_test::set_toggle("TBK2ac", true);
+  display_test::set_toggle("RBK2nokta", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  auto neg = [](int32_t i) { return -sine1(i); };
+  int lit = 0;
+  for (int y = 0; y < 301; ++y)
+    for (int x = 20; x < 320; ++x) lit += s.at(x, y) == kGreen;
+  // Points mode: one dot per column, columns 20 and 21 on the same row.
+  EXPECT_EQ(lit, 300);
+  for (int c = 0; c < 300; c += 7) {
+    const int off = c == 0 ? 0 : static_cast<int>(static_cast<float>(c - 1) * fSampleNumDivPix);
+    EXPECT_EQ(s.at(20 + c, row(neg(49440 + off), 30.0, -30)), kGreen) << c;
+  }
+  // Triangle hanging from row 180 down to 194.
+  EXPECT_EQ(s.at(7, 181), kGreen);
+  EXPECT_EQ(s.at(7, 192), kGreen);
+  EXPECT_EQ(s.at(7, 178), 0x505050u);
+}
+
+TEST_F(TickTest, MathTraceLiesOnTop) {
+  // "- C2" of -C1 is C1 bit for bit, so the math trace covers channel 1's.
+  display_test::set_toggle("RBfonk5", true);
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_toggle("TBK3ac", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  for (int c = 0; c < 300; ++c)
+    ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kBlue) << c;
+  // Math marker: arrow head centred on row 150, ending at column 19.
+  EXPECT_EQ(s.at(19, 150), kBlue);
+  EXPECT_EQ(s.at(11, 150), kBlue);
+  EXPECT_EQ(s.at(11, 146), kBlue);
+  // The channel 1 triangle shows where the arrow head does not cover it.
+  EXPECT_EQ(s.at(7, 139), kOrange);
+}
+
+TEST_F(TickTest, NewestWindowStartItselfTriggers) {
+  ulPointer.store(49440 + 480, std::memory_order_release);  // window start on a crossing
+  display_test::set_toggle("TBK1ac", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  for (int c = 0; c < 300; c += 3) ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kOrange);
+}
+
+TEST_F(TickTest, ShrinkTimeBaseDrawsEverySample) {
+  display_test::set_combo("CBZolcek", 8);  // 500us/Div: N = 240
+  ASSERT_EQ(iOrnSayisi, 240);
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_toggle("RBK1nokta", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  // Window start 49760; newest rising crossing 49728 (k = 1).
+  display_test::Screen s;
+  for (int i = 0; i < 240; ++i)
+    ASSERT_EQ(s.at(20 + static_cast<int>(i * 1.25f), row(sine1(49728 + i), 30.0, 0)), kOrange) << i;
+}
+
+TEST_F(TickTest, NothingTriggersKeepsThePicture) {
+  display_test::set_toggle("TBK1ac", true);
+  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  // Trigger on channel 2 while channel 2 is silent.
+  for (int32_t i = 0; i < kRingSize; ++i) ring_set(pfInput2, i, 0.0f);
+  display_test::set_combo("CBTkanal", 1);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_EQ(s.at(100, 100), kGreen);
+  }
+  // Falling edge on channel 1 triggers again.
+  display_test::set_combo("CBTkanal", 0);
+  display_test::set_toggle("RBTriggerDown", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  EXPECT_NE(s.at(100, 100), kGreen);
+  // Falling crossings at 48 + 96m: the newest before 49520 is 49488.
+  for (int c = 0; c < 300; c += 5) ASSERT_EQ(s.at(20 + c, expected_row(c, 49488, sine1, 30.0, 0)), kOrange);
+}
+
+// ---- the refresh timer ----
+
+// Live GLib sources whose callback is TimeOutFunc.
+int refresh_timeouts() {
+  const guint last = g_idle_add([](gpointer) -> gboolean { return FALSE; }, nullptr);
+  g_source_remove(last);
+  int n = 0;
+  for (guint id = 1; id < last; ++id) {
+    GSource* src = g_main_context_find_source_by_id(nullptr, id);
+    if (!src || g_source_is_destroyed(src) || !src->callback_funcs) continue;
+    GSourceFunc func = nullptr;
+    gpointer data = nullptr;
+    src->callback_funcs->get(src->callback_data, src, &func, &data);
+    n += func == TimeOutFunc;
+  }
+  return n;
+}
+
+TEST_F(TickTest, StopEndsTheTimerAtItsNextTickWithoutDrawing) {
+  display_test::set_toggle("TBK1ac", true);
+  start_refresh_timer();
+  ASSERT_TRUE(refresh_timer_alive());
+  ASSERT_TRUE(test::pump_until([] { return false; }, 100) == false);
+  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  bDurdur = 1;
+  EXPECT_TRUE(test::pump_until([] { return !refresh_timer_alive(); }, 2000));
+  test::pump(100);
+  EXPECT_EQ(refresh_timeouts(), 0);
+  display_test::Screen s;
+  EXPECT_EQ(s.at(100, 100), kGreen);
+}
+
+gboolean stop_then_start(gpointer) {
+  bDurdur = 1;  // Stop
+  bDurdur = 0;  // Start, before the timer has seen the stop
+  start_refresh_timer();
+  return FALSE;
+}
+
+TEST_F(TickTest, StopAndStartInOneHandlerRunKeepOneTimer) {
+  start_refresh_timer();
+  start_refresh_timer();  // a second Start while running
+  EXPECT_EQ(refresh_timeouts(), 1);
+  test::pump(60);
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    g_idle_add(stop_then_start, nullptr);
+    test::pump(50);
+  }
+  EXPECT_TRUE(refresh_timer_alive());
+  EXPECT_EQ(refresh_timeouts(), 1);
+  // Stop still ends it; a later Start adds a fresh one.
+  bDurdur = 1;
+  EXPECT_TRUE(test::pump_until([] { return !refresh_timer_alive(); }, 2000));
+  EXPECT_EQ(refresh_timeouts(), 0);
+  bDurdur = 0;
+  start_refresh_timer();
+  EXPECT_TRUE(refresh_timer_alive());
+  EXPECT_EQ(refresh_timeouts(), 1);
+  // A direct call that finds the flag set does not disown the live timer.
+  bDurdur = 1;
+  EXPECT_FALSE(TimeOutFunc(nullptr));
+  EXPECT_TRUE(refresh_timer_alive());
+  bDurdur = 0;
+}
+
+TEST_F(TickTest, TimerRedrawsTheScreen) {
+  display_test::set_toggle("TBK1ac", true);
+  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  start_refresh_timer();
+  EXPECT_TRUE(test::pump_until([] {
+    display_test::Screen s;
+    return s.at(100, 100) != kGreen;
+  }));
+  bDurdur = 1;
+  test::pump_until([] { return !refresh_timer_alive(); }, 2000);
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// End-to-end test driver: a shared library that the end-to-end tests preload
+// into the real ondulo program. It adds nothing to the program's behaviour; it
+// only works the program's own widgets the way a user would, so that the
+// program's real handlers run.
+//
+// The test hands the driver one end of a connected stream socket as the file
+// descriptor named by ONDULO_DRIVER_FD. Without that variable the library does
+// nothing at all. Commands are single lines; each gets one reply line, "ok",
+// "ok <value>" or "err <reason>". The commands are listed in run_command.
+//
+// Threads: the constructor runs before main; everything else (the socket
+// watch, the message-box watch and every command) runs on the GTK main thread,
+// from the default main context that gtk_main and every nested main loop of the
+// program iterate. The driver starts no thread of its own.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+namespace {
+
+int command_fd = -1;
+std::string pending_input;
+// Message boxes the driver closed, as "title: primary / secondary".
+std::vector<std::string> closed_dialogs;
+// Exposes of the screen image since the driver first saw it: each refresh
+// tick that draws a frame asks image1 to redraw, so this counts frames shown.
+unsigned long screen_exposes = 0;
+bool counting_exposes = false;
+
+// The top level registered under its own name "MainWin", or null while start-up
+// has not built it (or after the window is gone).
+GtkWidget* main_window() {
+  GtkWidget* found = nullptr;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next) {
+    GObject* top = G_OBJECT(l->data);
+    if (g_object_get_data(top, "MainWin") == top) found = GTK_WIDGET(top);
+  }
+  g_list_free(tops);
+  return found;
+}
+
+GtkWidget* named_widget(const std::string& name, std::string& error) {
+  GtkWidget* top = main_window();
+  if (!top) {
+    error = "no main window";
+    return nullptr;
+  }
+  gpointer data = g_object_get_data(G_OBJECT(top), name.c_str());
+  if (!data || !GTK_IS_WIDGET(data)) {
+    error = "no widget " + name;
+    return nullptr;
+  }
+  return GTK_WIDGET(data);
+}
+
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// Splits "verb rest" at the first blank.
+void split_first(const std::string& line, std::string& head, std::string& rest) {
+  size_t blank = line.find(' ');
+  head = line.substr(0, blank);
+  rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+}
+
+bool parse_int(const std::string& text, int& value) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parse_double(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = g_ascii_strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0';
+}
+
+std::string format_double(double v) {
+  char buffer[G_ASCII_DTOSTR_BUF_SIZE];
+  return g_ascii_dtostr(buffer, sizeof buffer, v);
+}
+
+// Saves the pixmap shown by image1 (the program's screen) as a PNG file.
+std::string save_screen(const std::string& path) {
+  std::string error;
+  GtkWidget* image = named_widget("image1", error);
+  if (!image) return "err " + error;
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_PIXMAP) return "err image1 shows no pixmap";
+  GdkPixmap* pixmap = nullptr;
+  gtk_image_get_pixmap(GTK_IMAGE(image), &pixmap, nullptr);
+  if (!pixmap) return "err image1 shows no pixmap";
+  int width = 0, height = 0;
+  gdk_drawable_get_size(pixmap, &width, &height);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
+  if (!pixbuf) return "err cannot read the pixmap back";
+  GError* gerror = nullptr;
+  gboolean saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &gerror, nullptr);
+  g_object_unref(pixbuf);
+  if (!saved) {
+    std::string reason = gerror ? gerror->message : "unknown";
+    g_clear_error(&gerror);
+    return "err " + one_line(reason);
+  }
+  return "ok " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Queues a delete event for the main window, as the window manager does when
+// the user closes it; the program's own delete handler then runs.
+std::string close_main_window() {
+  GtkWidget* top = main_window();
+  if (!top || !top->window) return "err no main window";
+  GdkEvent* event = gdk_event_new(GDK_DELETE);
+  event->any.window = GDK_WINDOW(g_object_ref(top->window));
+  event->any.send_event = TRUE;
+  gdk_event_put(event);
+  gdk_event_free(event);
+  return "ok";
+}
+
+gboolean count_expose(GtkWidget*, GdkEventExpose*, gpointer) {
+  ++screen_exposes;
+  return FALSE;
+}
+
+void start_counting_exposes() {
+  if (counting_exposes) return;
+  std::string error;
+  if (GtkWidget* image = named_widget("image1", error)) {
+    g_signal_connect(image, "expose-event", G_CALLBACK(count_expose), nullptr);
+    counting_exposes = true;
+  }
+}
+
+std::string run_command(const std::string& line) {
+  std::string verb, rest, name, argument, error;
+  split_first(line, verb, rest);
+  split_first(rest, name, argument);
+
+  // ping: "ok" once the main loop runs with the main window built.
+  if (verb == "ping") {
+    if (gtk_main_level() == 0 || !main_window()) return "err not ready";
+    start_counting_exposes();
+    return "ok";
+  }
+  // frames: how often the screen image has been drawn since the first ping.
+  if (verb == "frames") return "ok " + std::to_string(screen_exposes);
+  // dialogs: the message boxes the driver has closed so far.
+  if (verb == "dialogs") {
+    std::string all;
+    for (const std::string& d : closed_dialogs) all += (all.empty() ? "" : " | ") + d;
+    return "ok " + all;
+  }
+  if (verb == "close") return close_main_window();
+  if (verb == "screen") return rest.empty() ? "err no path" : save_screen(rest);
+
+  GtkWidget* w = named_widget(name, error);
+  if (!w) return "err " + error;
+
+  // click NAME: a button, tool button or menu item, as a user's click.
+  if (verb == "click") {
+    if (GTK_IS_BUTTON(w))
+      gtk_button_clicked(GTK_BUTTON(w));
+    else if (GTK_IS_TOOL_BUTTON(w))
+      g_signal_emit_by_name(w, "clicked");
+    else if (GTK_IS_MENU_ITEM(w))
+      gtk_menu_item_activate(GTK_MENU_ITEM(w));
+    else
+      return "err " + name + " cannot be clicked";
+    return "ok";
+  }
+  // set-active NAME 0|1: a toggle, check or radio button.
+  if (verb == "set-active") {
+    int value = 0;
+    if (!GTK_IS_TOGGLE_BUTTON(w)) return "err " + name + " is no toggle button";
+    if (!parse_int(argument, value)) return "err bad state";
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), value != 0);
+    return "ok";
+  }
+  // get-active NAME: a toggle's state (0/1) or a combo box's active index.
+  if (verb == "get-active") {
+    if (GTK_IS_TOGGLE_BUTTON(w)) return std::string("ok ") + (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? "1" : "0");
+    if (GTK_IS_COMBO_BOX(w)) return "ok " + std::to_string(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    return "err " + name + " has no active state";
+  }
+  // combo NAME INDEX: selects an entry of a combo box.
+  if (verb == "combo") {
+    int index = 0;
+    if (!GTK_IS_COMBO_BOX(w)) return "err " + name + " is no combo box";
+    if (!parse_int(argument, index)) return "err bad index";
+    gtk_combo_box_set_active(GTK_COMBO_BOX(w), index);
+    return "ok";
+  }
+  // spin NAME VALUE: sets a spin button, or the adjustment of a scale.
+  if (verb == "spin") {
+    double value = 0;
+    if (!parse_double(argument, value)) return "err bad value";
+    if (GTK_IS_SPIN_BUTTON(w))
+      gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), value);
+    else if (GTK_IS_RANGE(w))
+      gtk_range_set_value(GTK_RANGE(w), value);
+    else
+      return "err " + name + " has no value";
+    return "ok";
+  }
+  // value NAME: the value of a spin button or a scale.
+  if (verb == "value") {
+    if (GTK_IS_SPIN_BUTTON(w)) return "ok " + format_double(gtk_spin_button_get_value(GTK_SPIN_BUTTON(w)));
+    if (GTK_IS_RANGE(w)) return "ok " + format_double(gtk_range_get_value(GTK_RANGE(w)));
+    return "err " + name + " has no value";
+  }
+  // entry NAME TEXT: replaces an entry's text.
+  if (verb == "entry") {
+    if (!GTK_IS_ENTRY(w)) return "err " + name + " is no entry";
+    gtk_entry_set_text(GTK_ENTRY(w), argument.c_str());
+    return "ok";
+  }
+  // text NAME: the text of a label or an entry, or a combo box's active entry.
+  if (verb == "text") {
+    if (GTK_IS_LABEL(w)) return "ok " + one_line(gtk_label_get_text(GTK_LABEL(w)));
+    if (GTK_IS_ENTRY(w)) return "ok " + one_line(gtk_entry_get_text(GTK_ENTRY(w)));
+    if (GTK_IS_COMBO_BOX(w)) {
+      gchar* text = gtk_combo_box_get_active_text(GTK_COMBO_BOX(w));
+      std::string reply = "ok " + one_line(text ? text : "");
+      g_free(text);
+      return reply;
+    }
+    return "err " + name + " has no text";
+  }
+  // sensitive NAME: 0/1.
+  if (verb == "sensitive") return std::string("ok ") + (gtk_widget_is_sensitive(w) ? "1" : "0");
+  // folder NAME PATH / get-folder NAME: a file chooser's current folder.
+  if (verb == "folder") {
+    if (!GTK_IS_FILE_CHOOSER(w)) return "err " + name + " is no file chooser";
+    return gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(w), argument.c_str()) ? "ok" : "err refused";
+  }
+  if (verb == "get-folder") {
+    if (!GTK_IS_FILE_CHOOSER(w)) return "err " + name + " is no file chooser";
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(w));
+    std::string reply = folder ? "ok " + one_line(folder) : "err no folder";
+    g_free(folder);
+    return reply;
+  }
+  return "err unknown command " + verb;
+}
+
+void write_reply(const std::string& reply) {
+  std::string out = reply + "\n";
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = write(command_fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Socket watch, GTK main thread. Runs every complete command line received.
+gboolean on_command_input(gint fd, GIOCondition, gpointer) {
+  char buffer[4096];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return G_SOURCE_CONTINUE;
+  if (n <= 0) {
+    // The test went away: stop listening, leave the program alone.
+    close(fd);
+    command_fd = -1;
+    return G_SOURCE_REMOVE;
+  }
+  pending_input.append(buffer, static_cast<size_t>(n));
+  size_t end;
+  while ((end = pending_input.find('\n')) != std::string::npos) {
+    std::string line = pending_input.substr(0, end);
+    pending_input.erase(0, end + 1);
+    write_reply(run_command(line));
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// Message-box watch, GTK main thread (it also fires inside the nested main
+// loop of a modal box). Records and closes every visible message box, so a
+// failure box shows up in the test's report instead of blocking the program.
+gboolean close_message_boxes(gpointer) {
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next) {
+    GtkWidget* w = GTK_WIDGET(l->data);
+    if (!GTK_IS_MESSAGE_DIALOG(w) || !gtk_widget_get_visible(w)) continue;
+    if (g_object_get_data(G_OBJECT(w), "e2e-driver-closed")) continue;
+    g_object_set_data(G_OBJECT(w), "e2e-driver-closed", GINT_TO_POINTER(1));
+    gchar *primary = nullptr, *secondary = nullptr;
+    g_object_get(w, "text", &primary, "secondary-text", &secondary, nullptr);
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(w));
+    std::string text = one_line(std::string(title ? title : "") + ": " + (primary ? primary : "") + " / " +
+                                (secondary ? secondary : ""));
+    g_free(primary);
+    g_free(secondary);
+    std::fprintf(stderr, "e2e driver: closed message box \"%s\"\n", text.c_str());
+    closed_dialogs.push_back(text);
+    gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CLOSE);
+  }
+  g_list_free(tops);
+  return G_SOURCE_CONTINUE;
+}
+
+// Runs before main. Only attaches the two watches to the default main context;
+// they fire once the program iterates it.
+__attribute__((constructor)) void start_driver() {
+  const char* fd_text = std::getenv("ONDULO_DRIVER_FD");
+  if (!fd_text) return;
+  int fd = 0;
+  if (!parse_int(fd_text, fd) || fd < 0) return;
+  // The program starts no other program, but none should inherit the channel.
+  unsetenv("ONDULO_DRIVER_FD");
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  command_fd = fd;
+  // A command that opens a modal box (a failed Start) is answered once the
+  // message-box watch below has closed the box again.
+  g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_command_input, nullptr);
+  g_timeout_add(50, close_message_boxes, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+// End-to-end: the real ondulo program on the test command's private X server
+// and sound server, whose default source carries a 1 kHz sine on the left and
+// a 250 Hz sine on the right channel, both at amplitude 0.5. The driver
+// preloaded into the program works its widgets; the saved picture and the
+// screen pixmap are checked against what that signal must look like.
+//
+// With the start-up scales (reference 3 V, 1 V/Div, 1ms/Div) a sample of 0.5
+// lies 0.5 * 3 * 30 = 45 rows away from the zero row 151, and the 10 ms on
+// screen hold 10 periods of 1 kHz (30 columns each) and 2.5 periods of 250 Hz
+// (120 columns each), whatever the sample rate the program opens.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ondulo_process.h"
+#include "trace_analysis.h"
+
+namespace e2e {
+namespace {
+
+constexpr uint32_t kChannel1Colour = 0xFFCC00;
+constexpr uint32_t kChannel2Colour = 0x00FF00;
+constexpr uint32_t kMathColour = 0x99AAEE;
+constexpr int kZeroRow = 151;
+constexpr double kPeakRows = 45;           // 0.5 * 3 V * 30 pixels per volt
+constexpr double kChannel1Period = 30;     // columns per period of 1 kHz at 1ms/Div
+constexpr double kChannel2Period = 120;    // columns per period of 250 Hz
+// Columns 20 and 21 both show the window's first sample, so column c shows the
+// signal (c - 21) columns after the trigger point.
+constexpr double kTriggerColumn = 21;
+constexpr double kHysteresisRows = 10;
+
+std::string describe(const Trace& t) {
+  std::ostringstream out;
+  out << t.columns_present() << " columns, rows " << t.top() << ".." << t.bottom();
+  return out.str();
+}
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Checks that a trace shows a sine of the given period and of amplitude 0.5
+// around `zero_row`. Returns the fit (phase relative to the trigger column).
+// Pixels on `axis_row` (the channel's own zero axis, when drawn) are left out.
+SineFit expect_sine(const Picture& screen, uint32_t colour, double period, int zero_row, const char* what,
+                    int axis_row = -1) {
+  Trace t = trace_of(screen, colour);
+  for (auto& rows : t.rows) rows.erase(std::remove(rows.begin(), rows.end(), axis_row), rows.end());
+  SCOPED_TRACE(std::string(what) + " in " + hex_colour(colour) + ": " + describe(t));
+  EXPECT_GE(t.columns_present(), 200);
+  std::vector<Crossing> crossings = zero_crossings(t, zero_row, kHysteresisRows);
+  const double measured = period_in_columns(crossings);
+  EXPECT_NEAR(measured, period, 0.03 * period)
+      << "period in columns (" << kTraceColumns / measured << " periods on screen, " << crossings.size()
+      << " zero crossings)";
+  EXPECT_NEAR(t.top(), zero_row - kPeakRows, 1) << "upper peak";
+  EXPECT_NEAR(t.bottom(), zero_row + kPeakRows, 1) << "lower peak";
+  SineFit fit = fit_sine(t, zero_row, period, kTriggerColumn);
+  EXPECT_NEAR(fit.amplitude, kPeakRows, 5) << "fitted amplitude, rms error " << fit.rms_error;
+  EXPECT_NEAR(fit.offset, 0, 2) << "fitted offset from row " << zero_row;
+  return fit;
+}
+
+class LiveScope : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ondulo-e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::string error;
+    ASSERT_TRUE(app_.start(error)) << error;
+  }
+
+  void TearDown() override {
+    if (app_.running()) {
+      EXPECT_EQ(run("dialogs"), "") << "message boxes appeared";
+      expect_clean_exit_after_close();
+    }
+    // The pictures of a failed test stay for a look.
+    if (HasFailure())
+      std::printf("pictures kept in %s\n", dir_.c_str());
+    else
+      std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  // Sends a command that must succeed; returns the value of its reply.
+  std::string run(const std::string& command) {
+    const std::string reply = app_.send(command);
+    EXPECT_TRUE(is_ok(reply)) << command << " -> " << reply;
+    return value_of(reply);
+  }
+
+  void expect_clean_exit_after_close() {
+    run("close");
+    const int status = app_.wait_exit(60000);
+    ASSERT_NE(status, -1) << "ondulo still runs after its window was closed";
+    EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  unsigned long frames() { return std::strtoul(run("frames").c_str(), nullptr, 10); }
+
+  // Waits until the screen image has been drawn `count` more times.
+  bool wait_frames(unsigned long count) {
+    const unsigned long target = frames() + count;
+    for (int i = 0; i < 600; ++i) {
+      if (frames() >= target) return true;
+      sleep_ms(50);
+    }
+    ADD_FAILURE() << "the screen was not redrawn " << count << " times within 30 s";
+    return false;
+  }
+
+  void start_capture() {
+    run("click Bbasla");
+    EXPECT_EQ(run("text Ldurum"), "Calisiyor.") << "message boxes: " << run("dialogs");
+  }
+
+  // The sample rate the program opened, from the status bar.
+  double sample_rate() {
+    std::string text = run("text Lornekleme");
+    for (char& c : text)
+      if (c == ',') c = '.';
+    return std::strtod(text.c_str(), nullptr);
+  }
+
+  // The screen pixmap as it is now, read back through the driver.
+  Picture screen() {
+    const std::string path = dir_ + "/screen-" + std::to_string(++screens_) + ".png";
+    Picture p;
+    if (!is_ok(app_.send("screen " + path))) {
+      ADD_FAILURE() << "cannot read the screen";
+      return p;
+    }
+    std::string error;
+    EXPECT_TRUE(load_picture(path, p, error)) << error;
+    EXPECT_EQ(p.width, 321);
+    EXPECT_EQ(p.height, 301);
+    return p;
+  }
+
+  // Saves with the program's Save button into the test folder and loads the
+  // file written.
+  Picture save() {
+    Picture p;
+    if (app_.send("get-folder filechooserwidget1") != "ok " + dir_) {
+      run("folder filechooserwidget1 " + dir_);
+      // The chooser takes a turn of the main loop to settle on a new folder.
+      bool settled = false;
+      for (int i = 0; i < 200 && !settled; ++i) {
+        settled = app_.send("get-folder filechooserwidget1") == "ok " + dir_;
+        if (!settled) sleep_ms(50);
+      }
+      if (!settled) {
+        ADD_FAILURE() << "the file chooser did not change to " << dir_;
+        return p;
+      }
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "OND-%03d.png", std::atoi(run("value SBdsayac").c_str()));
+    run("click Bkaydet");
+    const std::string path = dir_ + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+      ADD_FAILURE() << "Save wrote no " << path;
+      return p;
+    }
+    std::string error;
+    EXPECT_TRUE(load_picture(path, p, error)) << error;
+    EXPECT_EQ(p.width, 321);
+    EXPECT_EQ(p.height, 321);
+    return p;
+  }
+
+  OnduloProcess app_;
+  std::string dir_;
+  int screens_ = 0;
+};
+
+TEST_F(LiveScope, SavedPictureShowsBothChannelsOfTheKnownSignal) {
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  Picture saved = save();
+  ASSERT_EQ(saved.height, 321);
+  Picture shot = top_rows(saved, 301);
+
+  SineFit c1 = expect_sine(shot, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1, 1 kHz");
+  // Triggered on the rising edge of channel 1: it starts on zero and goes up.
+  EXPECT_NEAR(angle_difference(c1.phase, 0), 0, 20) << "channel 1 phase at the trigger column";
+  // Its first sample (|v| < 0.01) lies on row 150 or 151 of column 21, unless
+  // channel 2, drawn later, covers it there.
+  bool first_sample_seen = false;
+  for (int row : {150, 151}) {
+    const uint32_t c = shot.at(kTriggerColumn, row);
+    first_sample_seen = first_sample_seen || c == kChannel1Colour || c == kChannel2Colour;
+  }
+  EXPECT_TRUE(first_sample_seen) << "channel 1 first sample at column " << kTriggerColumn;
+  expect_sine(shot, kChannel2Colour, kChannel2Period, kZeroRow, "channel 2, 250 Hz");
+  EXPECT_EQ(trace_of(shot, kMathColour).columns_present(), 0) << "the math trace is off";
+}
+
+// The two triggers: the first sample lies in the band around zero and the
+// trace leaves it upwards (rising) or downwards (falling).
+struct EdgeCase {
+  const char* button;
+  double phase;  // degrees of the 1 kHz sine at the trigger column
+  int direction; // -1: the next column lies above (smaller rows), +1 below
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.button; }
+
+class TriggerEdge : public LiveScope, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(TriggerEdge, TraceStartsOnZeroInTheChosenDirection) {
+  const EdgeCase& edge = GetParam();
+  run("set-active TBK1ac 1");
+  run(std::string("set-active ") + edge.button + " 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  Picture shot = screen();
+  SineFit fit = expect_sine(shot, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1");
+  EXPECT_NEAR(angle_difference(fit.phase, edge.phase), 0, 20) << "phase at the trigger column " << fit.phase;
+
+  // Columns 20 and 21 show the trigger sample (|v| < 0.01: row 150 or 151).
+  Trace start = trace_of(shot, kChannel1Colour, kTriggerColumn, kTriggerColumn + 1);
+  ASSERT_TRUE(start.present(kTriggerColumn));
+  const std::vector<int>& first = start.at(kTriggerColumn);
+  EXPECT_TRUE(std::find(first.begin(), first.end(), 150) != first.end() ||
+              std::find(first.begin(), first.end(), 151) != first.end())
+      << "first sample rows " << first.front() << ".." << first.back();
+  ASSERT_TRUE(start.present(kTriggerColumn + 1));
+  const std::vector<int>& next = start.at(kTriggerColumn + 1);
+  if (edge.direction < 0) {
+    EXPECT_LT(next.front(), 150) << "the trace must rise from the trigger point";
+  } else {
+    EXPECT_GT(next.back(), 151) << "the trace must fall from the trigger point";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TriggerEdge,
+                         ::testing::Values(EdgeCase{"RBTriggerUp", 0, -1}, EdgeCase{"RBTriggerDown", 180, +1}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                           return std::string(info.param.button);
+                         });
+
+// Math channel against the two channel traces, column by column. All three
+// are drawn as points, so each column holds one pixel per trace (where no later
+// trace covers it) and the three pixels belong to the same ring index.
+TEST_F(LiveScope, MathTraceIsItsFunctionOfTheTwoChannels) {
+  struct MathCase {
+    const char* button;
+    const char* label;
+    std::function<double(double, double)> f;  // heights above zero, in rows
+  };
+  const MathCase cases[] = {
+      {"RBfonk1", "C1+C2", [](double a, double b) { return a + b; }},
+      {"RBfonk2", "C1-C2", [](double a, double b) { return a - b; }},
+      {"RBfonk3", "C2-C1", [](double a, double b) { return b - a; }},
+      {"RBfonk4", "- C1", [](double a, double) { return -a; }},
+      {"RBfonk5", "- C2", [](double, double b) { return -b; }},
+  };
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  run("set-active TBK3ac 1");
+  run("set-active RBK1nokta 1");
+  run("set-active RBK2nokta 1");
+  run("set-active RBKfnokta 1");
+  start_capture();
+  for (const MathCase& mc : cases) {
+    SCOPED_TRACE(mc.label);
+    run(std::string("set-active ") + mc.button + " 1");
+    ASSERT_TRUE(wait_frames(3));
+    Picture shot = screen();
+    Trace t1 = trace_of(shot, kChannel1Colour), t2 = trace_of(shot, kChannel2Colour), tf = trace_of(shot, kMathColour);
+    int compared = 0, wrong = 0;
+    std::ostringstream first_wrong;
+    for (int c = t1.first; c <= t1.last(); ++c) {
+      if (!t1.present(c) || !t2.present(c) || !tf.present(c)) continue;
+      ++compared;
+      // Each row was truncated once; the prediction from two truncated rows
+      // may be off by one more.
+      const double predicted = kZeroRow - mc.f(kZeroRow - t1.centre(c), kZeroRow - t2.centre(c));
+      if (std::fabs(tf.centre(c) - predicted) > 2) {
+        if (wrong++ == 0)
+          first_wrong << "column " << c << ": C1 row " << t1.centre(c) << ", C2 row " << t2.centre(c)
+                      << ", math row " << tf.centre(c) << ", expected " << predicted;
+      }
+    }
+    EXPECT_GE(compared, 200) << "columns showing all three traces; math trace: " << describe(tf);
+    EXPECT_EQ(wrong, 0) << "of " << compared << " columns; first: " << first_wrong.str();
+  }
+}
+
+TEST_F(LiveScope, UpButtonMovesTraceMarkerAndAxisOneDivisionUp) {
+  run("set-active TBK1ac 1");
+  run("set-active CHBsifirekseni 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  Picture before = screen();
+  run("click BK1sag");
+  EXPECT_EQ(run("value HSK1ypoz"), "30");
+  ASSERT_TRUE(wait_frames(5));
+  Picture after = screen();
+
+  // Zero axis: the one row of the channel's colour across the trace area.
+  EXPECT_EQ(full_rows(before, kChannel1Colour, 21, 319, 290), std::vector<int>{150});
+  EXPECT_EQ(full_rows(after, kChannel1Colour, 21, 319, 290), std::vector<int>{120});
+  // Zero marker: the triangle in the margin that rests on the zero level.
+  Box marker_before = bounding_box(before, kChannel1Colour, 0, 19, 0, 300);
+  Box marker_after = bounding_box(after, kChannel1Colour, 0, 19, 0, 300);
+  ASSERT_FALSE(marker_before.empty);
+  ASSERT_FALSE(marker_after.empty);
+  // The triangle rests on the zero level 151; the filled shape's lowest row
+  // of pixels is 150 or 151 depending on the fill rule of the drawing layer.
+  EXPECT_NEAR(marker_before.bottom, 151, 1);
+  EXPECT_EQ(marker_after.top, marker_before.top - 30);
+  EXPECT_EQ(marker_after.bottom, marker_before.bottom - 30);
+  EXPECT_EQ(marker_after.left, marker_before.left);
+  // Trace: the same sine around the new zero row.
+  expect_sine(before, kChannel1Colour, kChannel1Period, kZeroRow, "before", 150);
+  expect_sine(after, kChannel1Colour, kChannel1Period, kZeroRow - 30, "after", 120);
+}
+
+// How far (in rows) two frames of the steady 1 kHz sine may differ per column
+// at a given capture rate. When a period holds a whole number of samples and
+// the band of +-0.01 around zero holds at most one sample of a crossing, every
+// trigger lands on the same phase and the frames are identical. Otherwise the
+// trigger point may move by one sample, or its phase by the width of the band,
+// between frames, which moves a column by up to that many rows.
+int allowed_row_jitter(double rate) {
+  const double samples_per_period = rate / 1000.0;
+  const double step_near_zero = 0.5 * 2 * M_PI / samples_per_period;  // per sample
+  const bool whole_period = std::fabs(samples_per_period - std::round(samples_per_period)) < 1e-9;
+  if (whole_period && step_near_zero >= 0.02) return 0;
+  return static_cast<int>(std::ceil(kPeakRows * 2 * std::max(step_near_zero, 0.02))) + 1;
+}
+
+TEST_F(LiveScope, SteadySignalGivesTheSameScreenOnEverySave) {
+  run("set-active TBK1ac 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  Picture first = top_rows(save(), 301);
+  ASSERT_TRUE(wait_frames(10));
+  Picture second = top_rows(save(), 301);
+  expect_sine(first, kChannel1Colour, kChannel1Period, kZeroRow, "first save");
+  expect_sine(second, kChannel1Colour, kChannel1Period, kZeroRow, "second save");
+
+  const double rate = sample_rate();
+  const int jitter = allowed_row_jitter(rate);
+  SCOPED_TRACE("capture rate " + std::to_string(rate) + ", allowed jitter " + std::to_string(jitter) + " rows");
+  if (jitter == 0) {
+    EXPECT_EQ(count_differences(first, second), 0) << "pixels that differ between two frames";
+    return;
+  }
+  Trace a = trace_of(first, kChannel1Colour), b = trace_of(second, kChannel1Colour);
+  int worst = 0, worst_column = -1;
+  for (int c = a.first; c <= a.last(); ++c) {
+    if (!a.present(c) || !b.present(c)) {
+      EXPECT_EQ(a.present(c), b.present(c)) << "column " << c;
+      continue;
+    }
+    const int d = std::max(std::abs(a.at(c).front() - b.at(c).front()), std::abs(a.at(c).back() - b.at(c).back()));
+    if (d > worst) worst = d, worst_column = c;
+  }
+  EXPECT_LE(worst, jitter) << "largest change at column " << worst_column;
+}
+
+TEST_F(LiveScope, AfterStopTheScreenAndANewSaveKeepTheLastFrame) {
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  run("click Bdur");
+  EXPECT_EQ(run("text Ldurum"), "Hazir.");
+  Picture stopped = screen();
+  // Ten refresh periods: time enough for a refresh that should have ended.
+  sleep_ms(400);
+  Picture later = screen();
+  Picture saved = top_rows(save(), 301);
+  EXPECT_EQ(count_differences(stopped, later), 0) << "the screen changed after Stop";
+  EXPECT_EQ(count_differences(stopped, saved), 0) << "the saved picture is not the last frame";
+  // And that frame is a live one, not the bare background.
+  expect_sine(saved, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1 after Stop");
+  expect_sine(saved, kChannel2Colour, kChannel2Period, kZeroRow, "channel 2 after Stop");
+}
+
+// Closing the main window, as the window manager does, ends the program
+// normally in every capture state.
+struct CloseCase {
+  const char* name;
+  std::vector<const char*> clicks;
+};
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class Closing : public LiveScope, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, EndsTheProcessWithStatusZero) {
+  run("set-active TBK1ac 1");
+  for (const char* button : GetParam().clicks) {
+    run(std::string("click ") + button);
+    if (std::string(button) == "Bbasla") {
+      ASSERT_TRUE(wait_frames(3));
+    }
+  }
+  EXPECT_EQ(run("dialogs"), "") << "message boxes appeared";
+  expect_clean_exit_after_close();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Closing,
+                         ::testing::Values(CloseCase{"BeforeStart", {}}, CloseCase{"WhileRunning", {"Bbasla"}},
+                                           CloseCase{"AfterStop", {"Bbasla", "Bdur"}}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace e2e

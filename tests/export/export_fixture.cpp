@@ -1,0 +1,103 @@
+#include "export/export_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "shell/state.h"
+#include "support/gtk_support.h"
+
+namespace export_test {
+
+void ExportTest::SetUp() {
+  test::start_ondulo();
+  gchar* made = g_dir_make_tmp("ondulo-export-XXXXXX", nullptr);
+  ASSERT_NE(made, nullptr);
+  folder_ = made;
+  g_free(made);
+  choose_folder(folder_);
+}
+
+void ExportTest::TearDown() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+GtkFileChooser* ExportTest::chooser() { return GTK_FILE_CHOOSER(test::widget("filechooserwidget1")); }
+
+void ExportTest::choose_folder(const std::string& path) {
+  ASSERT_TRUE(gtk_file_chooser_set_current_folder(chooser(), path.c_str()));
+  // The chooser changes folder asynchronously.
+  const bool shown = test::pump_until([&] {
+    gchar* now = gtk_file_chooser_get_current_folder(chooser());
+    const bool same = now && path == now;
+    g_free(now);
+    return same;
+  });
+  ASSERT_TRUE(shown) << "the chooser never showed " << path;
+}
+
+void ExportTest::click_save() {
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bkaydet")));
+  test::pump(20);
+}
+
+int ExportTest::counter() {
+  return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(test::widget("SBdsayac")));
+}
+
+void ExportTest::set_counter(int value) {
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(test::widget("SBdsayac")), value);
+}
+
+void ExportTest::set_numbering(bool on) {
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("CHBsayieki")), on);
+}
+
+void ExportTest::set_combo(const char* name, int index) {
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget(name)), index);
+}
+
+std::vector<std::string> ExportTest::files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+GdkPixbuf* ExportTest::screen_now() { return test::read_back(Ipixmap, 321, 301); }
+
+void ExportTest::draw_line_on_screen(GdkGC* gc, int row) {
+  gdk_draw_line(Ipixmap, gc, 20, row, 320, row);
+  gdk_flush();
+}
+
+GdkPixbuf* load_picture(const std::string& path) {
+  GError* error = nullptr;
+  GdkPixbuf* picture = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  EXPECT_NE(picture, nullptr) << path << ": " << (error ? error->message : "");
+  g_clear_error(&error);
+  return picture;
+}
+
+int screen_rows_differing(GdkPixbuf* picture, GdkPixbuf* screen) {
+  int rows = 0;
+  for (int y = 0; y < 301; ++y) {
+    for (int x = 0; x < 321; ++x) {
+      if (test::pixel(picture, x, y) != test::pixel(screen, x, y)) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+bool strip_has(GdkPixbuf* picture, CaptionColumns columns, unsigned rgb) {
+  for (int y = 301; y < 321; ++y)
+    for (int x = columns.begin; x < columns.end; ++x)
+      if (test::pixel(picture, x, y) == rgb) return true;
+  return false;
+}
+
+}  // namespace export_test
