@@ -23,8 +23,10 @@ namespace {
 bool sound_library_started = false;
 
 void recompute_time_base_from_combo() {
-  GtkWidget* combo = lookup_widget(MainWin, "CBZolcek");
-  on_CBZolcek_changed(combo ? GTK_COMBO_BOX(combo) : nullptr, nullptr);
+  // A missing combo box is already a warning from lookup_widget; the handler
+  // is not run without its widget.
+  if (GtkWidget* combo = lookup_widget(MainWin, "CBZolcek"))
+    on_CBZolcek_changed(GTK_COMBO_BOX(combo), nullptr);
 }
 
 const DisplayLinks kDefaultLinks = {recompute_time_base_from_combo, start_refresh_timer};
@@ -166,7 +168,8 @@ void build_device_catalogue() {
     gtk_text_buffer_insert(buffer, &end, cat.report.c_str(), -1);
   }
   if (GtkWidget* combo = lookup_widget(MainWin, "CBAygitlar")) {
-    for (const std::string& entry : cat.entries) gtk_combo_box_append_text(GTK_COMBO_BOX(combo), entry.c_str());
+    for (const std::string& entry : cat.entries)
+      gtk_combo_box_append_text(GTK_COMBO_BOX(combo), entry.c_str());
     // Selecting runs on_CBAygitlar_changed, which names the device in Laygit.
     if (cat.active_entry >= 0) gtk_combo_box_set_active(GTK_COMBO_BOX(combo), cat.active_entry);
   }

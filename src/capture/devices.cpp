@@ -1,11 +1,11 @@
 #include "capture/devices.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
-
-#include <glib.h>
 
 #include "shell/i18n.h"
 
@@ -34,14 +34,22 @@ std::string printf_text(const char* format, ...) {
 
 const char* resolution_text(unsigned long native_formats) {
   switch (native_formats) {
-    case kNativeFloat32: return _("32 bit\n");
-    case kNativeInt16: return _("16 bit\n");
-    case kNativeInt32: return _("32 bit\n");
-    case kNativeInt24: return _("24 bit\n");
-    case kNativePackedInt24: return _("24 bit\n");
-    case kNativeInt8: return _("8 bit\n");
-    case kNativeUInt8: return _("8 bit\n");
-    default: return _("Anlasilamadi.\n");
+    case kNativeFloat32:
+      return _("32 bit\n");
+    case kNativeInt16:
+      return _("16 bit\n");
+    case kNativeInt32:
+      return _("32 bit\n");
+    case kNativeInt24:
+      return _("24 bit\n");
+    case kNativePackedInt24:
+      return _("24 bit\n");
+    case kNativeInt8:
+      return _("8 bit\n");
+    case kNativeUInt8:
+      return _("8 bit\n");
+    default:
+      return _("Anlasilamadi.\n");
   }
 }
 
@@ -70,8 +78,8 @@ std::string device_name_to_utf8(const std::string& name, const char* charset) {
   if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) return name;
   if (charset != nullptr) {
     gsize written = 0;
-    gchar* converted = g_convert(name.data(), static_cast<gssize>(name.size()), "UTF-8", charset,
-                                 nullptr, &written, nullptr);
+    gchar* converted = g_convert(name.data(), static_cast<gssize>(name.size()), "UTF-8", charset, nullptr,
+                                 &written, nullptr);
     if (converted != nullptr) {
       std::string result(converted, written);
       g_free(converted);
@@ -88,8 +96,7 @@ std::string device_name_to_utf8(const std::string& name, const char* charset) {
 void store_device_name(char (&field)[kDeviceNameSize], const std::string& name) {
   size_t cut = std::min(name.size(), static_cast<size_t>(kDeviceNameSize - 1));
   // Back up over continuation bytes so the last letter is either whole or gone.
-  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-    --cut;
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   std::memcpy(field, name.data(), cut);
   std::memset(field + cut, 0, kDeviceNameSize - cut);
 }
@@ -151,8 +158,7 @@ std::vector<DeviceDescription> describe_devices(const SoundApi& api) {
           d.rates.push_back(kStandardRates[i]);
       // A device that takes none of the standard rates may still take its own
       // default one.
-      if (d.rates.empty() && info->defaultSampleRate > 0 &&
-          info->defaultSampleRate <= kHighestCaptureRate &&
+      if (d.rates.empty() && info->defaultSampleRate > 0 && info->defaultSampleRate <= kHighestCaptureRate &&
           api.is_format_supported(&in, info->defaultSampleRate) == paFormatIsSupported)
         d.rates.push_back(info->defaultSampleRate);
       d.rate_count = static_cast<int>(d.rates.size());
@@ -162,9 +168,9 @@ std::vector<DeviceDescription> describe_devices(const SoundApi& api) {
           PaSampleFormat v19;
           NativeFormat native;
         };
-        static const FormatBit kByPrecision[] = {
-            {paFloat32, kNativeFloat32}, {paInt32, kNativeInt32}, {paInt24, kNativeInt24},
-            {paInt16, kNativeInt16},     {paInt8, kNativeInt8},   {paUInt8, kNativeUInt8}};
+        static const FormatBit kByPrecision[] = {{paFloat32, kNativeFloat32}, {paInt32, kNativeInt32},
+                                                 {paInt24, kNativeInt24},     {paInt16, kNativeInt16},
+                                                 {paInt8, kNativeInt8},       {paUInt8, kNativeUInt8}};
         for (const FormatBit& f : kByPrecision) {
           in.sampleFormat = f.v19;
           if (api.is_format_supported(&in, probe_rate) == paFormatIsSupported) {

@@ -35,10 +35,10 @@ enum NativeFormat : unsigned long {
 
 // What the sound library tells about one device number.
 struct DeviceDescription {
-  bool has_info = true;         // false: the library gave no information
-  std::string name;             // name bytes as given (system code page or UTF-8)
+  bool has_info = true;  // false: the library gave no information
+  std::string name;      // name bytes as given (system code page or UTF-8)
   int max_input_channels = 0;
-  int rate_count = 0;           // number of listed rates; -1: `rates` holds a minimum and a maximum
+  int rate_count = 0;  // number of listed rates; -1: `rates` holds a minimum and a maximum
   std::vector<double> rates;
   unsigned long native_formats = 0;  // NativeFormat bits
 };

@@ -37,17 +37,19 @@ void clear_rings() {
 }
 
 // Audio thread. The index is loaded relaxed (this thread is its only writer)
-// and published with release order after each frame's samples.
+// and published once per buffer with release order, after the samples of
+// every frame of the buffer: a reader never sees an index ahead of its
+// samples, and the loop stays free of ordered stores.
 int paFunc1In(const void* input, void*, unsigned long frameCount,
               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*) {
   if (input == nullptr) return paContinue;
   const float* in = static_cast<const float*>(input);
+  RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
   int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
-  for (unsigned long f = 0; f < frameCount; ++f) {
-    ring_set(pfInput1, p, in[f]);
-    p = inc17bit(p);
-    ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
-  }
+  // Cell of frame f is p + f wrapped: no step depends on the one before.
+  for (unsigned long f = 0; f < frameCount; ++f) ring_set(ring1, add17bit(p, static_cast<int32_t>(f)), in[f]);
+  p = add17bit(p, static_cast<int32_t>(frameCount & kRingMask));
+  ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
   return paContinue;
 }
 
@@ -55,12 +57,15 @@ int paFunc2In(const void* input, void*, unsigned long frameCount,
               const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*) {
   if (input == nullptr) return paContinue;
   const float* in = static_cast<const float*>(input);
+  RingCell* const ring1 = pfInput1;
+  RingCell* const ring2 = pfInput2;
   int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
   for (unsigned long f = 0; f < frameCount; ++f) {
-    ring_set(pfInput1, p, in[2 * f]);
-    ring_set(pfInput2, p, in[2 * f + 1]);
-    p = inc17bit(p);
-    ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
+    const int32_t cell = add17bit(p, static_cast<int32_t>(f));
+    ring_set(ring1, cell, in[2 * f]);
+    ring_set(ring2, cell, in[2 * f + 1]);
   }
+  p = add17bit(p, static_cast<int32_t>(frameCount & kRingMask));
+  ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
   return paContinue;
 }

@@ -1,8 +1,7 @@
 #include "capture/sound_api.h"
 
-#include <dlfcn.h>
-
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -15,17 +14,24 @@ PaError real_open(PaStream** stream, const PaStreamParameters* input, double rat
   // A local handle, so that a failed open can never leave a half-made handle
   // in the caller's variable.
   PaStream* opened = nullptr;
-  PaError err = Pa_OpenStream(&opened, input, nullptr, rate, frames_per_buffer, paNoFlag, callback,
-                              nullptr);
+  PaError err = Pa_OpenStream(&opened, input, nullptr, rate, frames_per_buffer, paNoFlag, callback, nullptr);
   if (err == paNoError && opened == nullptr) err = paInternalError;
   if (err == paNoError) *stream = opened;
   return err;
 }
 
 const SoundApi kRealSoundApi = {
-    Pa_Initialize,    Pa_Terminate,       Pa_GetDeviceCount,    Pa_GetDeviceInfo,
-    Pa_GetDefaultInputDevice, real_is_format_supported, real_open, Pa_StartStream,
-    Pa_StopStream,    Pa_IsStreamActive,  Pa_CloseStream,
+    Pa_Initialize,
+    Pa_Terminate,
+    Pa_GetDeviceCount,
+    Pa_GetDeviceInfo,
+    Pa_GetDefaultInputDevice,
+    real_is_format_supported,
+    real_open,
+    Pa_StartStream,
+    Pa_StopStream,
+    Pa_IsStreamActive,
+    Pa_CloseStream,
 };
 
 const SoundApi* current_api = &kRealSoundApi;
@@ -47,6 +53,5 @@ void silence_sound_library_messages() {
   using SetHandler = void (*)(void (*)(const char*));
   if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "jack_set_error_function")))
     set(quiet_jack);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "jack_set_info_function")))
-    set(quiet_jack);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "jack_set_info_function"))) set(quiet_jack);
 }

@@ -45,10 +45,14 @@ bool is_tick_step(int m) { return m % 5 != 0; }
 uint32_t scheme_colour(Scheme scheme, BackgroundRole role) {
   const SchemeColours& c = kSchemeColours[static_cast<int>(scheme)];
   switch (role) {
-    case BackgroundRole::field: return c.field;
-    case BackgroundRole::margin: return c.margin;
-    case BackgroundRole::grid: return c.grid;
-    case BackgroundRole::axis: return c.axis;
+    case BackgroundRole::field:
+      return c.field;
+    case BackgroundRole::margin:
+      return c.margin;
+    case BackgroundRole::grid:
+      return c.grid;
+    case BackgroundRole::axis:
+      return c.axis;
   }
   return c.field;
 }
@@ -56,8 +60,8 @@ uint32_t scheme_colour(Scheme scheme, BackgroundRole role) {
 void paint_background_roles(int style, BackgroundRole* roles) {
   using R = BackgroundRole;
   RolePainter p(roles);
-  const int right = kScreenWidth - 1;   // 320
-  const int bottom = kScreenHeight - 1; // 300
+  const int right = kScreenWidth - 1;    // 320
+  const int bottom = kScreenHeight - 1;  // 300
 
   for (int y = 0; y <= bottom; ++y) p.row(y, 0, right, R::field);
   for (int y = 0; y <= bottom; ++y) p.row(y, 0, 19, R::margin);
@@ -134,8 +138,8 @@ void create_background_pixmaps() {
       GdkPixmap* pixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
       if (!gc) gc = gdk_gc_new(pixmap);
       fill_background_rgb(style, scheme, rgb.data(), rowstride);
-      gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE,
-                         rgb.data(), rowstride);
+      gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE, rgb.data(),
+                         rowstride);
       *background_slot(style, scheme) = pixmap;
     }
   }
@@ -147,20 +151,18 @@ void create_background_pixmaps() {
 void show_background(GdkPixmap* background) {
   if (!background) return;
   APaktif = background;
-  if (Ipixmap && gck1)
-    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  if (Ipixmap && gck1) gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 }
 
 namespace {
 
-const char* const kGridButtons[kGridStyles] = {"RBizgarayok", "RBizgara1", "RBizgara2",
-                                               "RBizgara3", "RBizgara4"};
+const char* const kGridButtons[kGridStyles] = {"RBizgarayok", "RBizgara1", "RBizgara2", "RBizgara3",
+                                               "RBizgara4"};
 // Tested in this order by the grid handlers.
-const char* const kSchemeButtons[kSchemes] = {"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGsari",
-                                              "RBGgri"};
-const Scheme kSchemeButtonSchemes[kSchemes] = {Scheme::yesil, Scheme::turuncu, Scheme::kirmizi,
-                                               Scheme::sari, Scheme::gri};
+const char* const kSchemeButtons[kSchemes] = {"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGsari", "RBGgri"};
+const Scheme kSchemeButtonSchemes[kSchemes] = {Scheme::yesil, Scheme::turuncu, Scheme::kirmizi, Scheme::sari,
+                                               Scheme::gri};
 
 // GTK main thread. A radio group emits "toggled" for the button that goes
 // off as well; only the one switched on chooses.

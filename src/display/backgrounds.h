@@ -12,9 +12,9 @@
 // pixmaps or widgets runs on the GTK main thread.
 #pragma once
 
-#include <cstdint>
-
 #include <gtk/gtk.h>
+
+#include <cstdint>
 
 constexpr int kScreenWidth = 321;
 constexpr int kScreenHeight = 301;

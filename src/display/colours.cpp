@@ -7,11 +7,16 @@
 
 GdkColor menu_colour(MenuColour colour) {
   switch (colour) {
-    case MenuColour::green: return GdkColor{0, 0, 65535, 0};
-    case MenuColour::orange: return GdkColor{0, 65535, 52428, 0};
-    case MenuColour::red: return GdkColor{0, 65535, 0, 0};
-    case MenuColour::blue: return GdkColor{0, 39321, 43690, 61166};
-    case MenuColour::black: return GdkColor{0, 0, 0, 0};
+    case MenuColour::green:
+      return GdkColor{0, 0, 65535, 0};
+    case MenuColour::orange:
+      return GdkColor{0, 65535, 52428, 0};
+    case MenuColour::red:
+      return GdkColor{0, 65535, 0, 0};
+    case MenuColour::blue:
+      return GdkColor{0, 39321, 43690, 61166};
+    case MenuColour::black:
+      return GdkColor{0, 0, 0, 0};
   }
   return GdkColor{0, 0, 0, 0};
 }
@@ -60,8 +65,7 @@ void create_graphics_contexts() {
   gck2 = new_context(drawable, menu_colour(MenuColour::green));
   dress_colour_button("CLRBk2", _("Kanal 2 icin bir renk seciniz"), menu_colour(MenuColour::green));
   gckf = new_context(drawable, menu_colour(MenuColour::blue));
-  dress_colour_button("CLRBkf", _("Fonksiyon kanali icin bir renk seciniz"),
-                      menu_colour(MenuColour::blue));
+  dress_colour_button("CLRBkf", _("Fonksiyon kanali icin bir renk seciniz"), menu_colour(MenuColour::blue));
   gcbeyaz = new_context(drawable, white);
 }
 
@@ -71,17 +75,23 @@ void on_CLRBk2_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, gc
 void on_CLRBkf_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, gckf); }
 
 void on_ICMk1yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::green); }
-void on_ICMk1turuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::orange); }
+void on_ICMk1turuncu_activate(GtkMenuItem*, gpointer) {
+  set_channel_colour(gck1, "CLRBk1", MenuColour::orange);
+}
 void on_ICMk1kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::red); }
 void on_ICMk1sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::blue); }
 void on_ICMk1beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::black); }
 void on_ICMk2yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::green); }
-void on_ICMk2turuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::orange); }
+void on_ICMk2turuncu_activate(GtkMenuItem*, gpointer) {
+  set_channel_colour(gck2, "CLRBk2", MenuColour::orange);
+}
 void on_ICMk2kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::red); }
 void on_ICMk2sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::blue); }
 void on_ICMk2beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::black); }
 void on_ICMkfyesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::green); }
-void on_ICMkfturuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::orange); }
+void on_ICMkfturuncu_activate(GtkMenuItem*, gpointer) {
+  set_channel_colour(gckf, "CLRBkf", MenuColour::orange);
+}
 void on_ICMkfkirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::red); }
 void on_ICMkfsari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::blue); }
 void on_ICMkfbeyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::black); }

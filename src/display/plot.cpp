@@ -21,12 +21,18 @@ RowScale row_scale(float scale, int16_t position) { return RowScale{ksayiV, scal
 
 float math_sample(int f, float c1, float c2) {
   switch (f) {
-    case 1: return c1 + c2;
-    case 2: return c1 - c2;
-    case 3: return c2 - c1;
-    case 4: return negated(c1);
-    case 5: return negated(c2);
-    default: return 0.0f;
+    case 1:
+      return c1 + c2;
+    case 2:
+      return c1 - c2;
+    case 3:
+      return c2 - c1;
+    case 4:
+      return negated(c1);
+    case 5:
+      return negated(c2);
+    default:
+      return 0.0f;
   }
 }
 
@@ -48,8 +54,7 @@ void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
 }
 
 // All routines below: GTK main thread.
-void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
-                    int32_t start) {
+void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
   if (mode != 0 && mode != 1) return;
   TracePath path;
   map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, fPixDivSampleNum,
@@ -57,12 +62,11 @@ void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, in
   draw_trace(path, gc, mode);
 }
 
-void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
-                    int32_t start) {
+void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
   if (mode != 0 && mode != 1) return;
   TracePath path;
-  map_expand([ring](int32_t i) { return ring_get(ring, i); }, fSampleNumDivPix,
-             row_scale(scale, position), start, &path);
+  map_expand([ring](int32_t i) { return ring_get(ring, i); }, fSampleNumDivPix, row_scale(scale, position),
+             start, &path);
   draw_trace(path, gc, mode);
 }
 
@@ -79,8 +83,8 @@ void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t
   if (mode != 0 && mode != 1) return;
   const int f = GetFuncNo();
   TracePath path;
-  map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix,
-             row_scale(scale, position), start, &path);
+  map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix, row_scale(scale, position), start,
+             &path);
   draw_trace(path, gc, mode);
 }
 

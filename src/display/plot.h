@@ -15,10 +15,10 @@
 // thread (they read widgets and draw into Ipixmap).
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 #include <cstdint>
-
-#include <gtk/gtk.h>
 
 #include "capture/ring.h"
 
@@ -72,8 +72,8 @@ inline int expand_offset(int c, float samples_per_pixel) {
 // at 300; the caller uses Shrink only for N <= 300). sample(index) gives the
 // value at a ring index.
 template <class SampleAt>
-void map_shrink(SampleAt&& sample, int32_t n, float pixels_per_sample, const RowScale& scale,
-                int32_t start, TracePath* out) {
+void map_shrink(SampleAt&& sample, int32_t n, float pixels_per_sample, const RowScale& scale, int32_t start,
+                TracePath* out) {
   if (n < 0) n = 0;
   if (n > kTraceColumns) n = kTraceColumns;
   for (int i = 0; i < n; ++i) {
@@ -104,10 +104,8 @@ float math_sample(int f, float c1, float c2);
 // Draws a trace (mode 0 points, 1 lines, else nothing) into Ipixmap with gc.
 void draw_trace(const TracePath& path, GdkGC* gc, int mode);
 
-void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
-                    int32_t start);
-void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode,
-                    int32_t start);
+void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
+void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
 

@@ -9,8 +9,7 @@
 namespace {
 
 // "50 ms/Div" .. "50us/Div", ten divisions each.
-constexpr double kSpanMs[kTimeBaseEntries] = {500, 400, 300, 200, 100, 50, 20,
-                                              10,  5,   3,   2,   1,   0.5};
+constexpr double kSpanMs[kTimeBaseEntries] = {500, 400, 300, 200, 100, 50, 20, 10, 5, 3, 2, 1, 0.5};
 // "20 V/Div" .. "1 V/Div": 30 pixels per division divided by the volts.
 constexpr float kPixelsPerVolt[kVoltsEntries] = {1.5f, 3.0f, 6.0f, 15.0f, 30.0f};
 

@@ -6,9 +6,7 @@
 #include "display/widgets.h"
 #include "shell/state.h"
 
-int trigger_slope_distance(float samples_per_pixel) {
-  return static_cast<int>(samples_per_pixel + 1.0f);
-}
+int trigger_slope_distance(float samples_per_pixel) { return static_cast<int>(samples_per_pixel + 1.0f); }
 
 bool find_trigger(const RingCell* ring, int32_t start, int k, TriggerSlope slope, int32_t* found) {
   if (slope == TriggerSlope::none) return false;
@@ -74,9 +72,7 @@ const Channel kChannels[3] = {
 };
 
 GdkGC* channel_gc(int channel) { return channel == 0 ? gck1 : channel == 1 ? gck2 : gckf; }
-int16_t channel_position(int channel) {
-  return channel == 0 ? k1ypoz : channel == 1 ? k2ypoz : kfypoz;
-}
+int16_t channel_position(int channel) { return channel == 0 ? k1ypoz : channel == 1 ? k2ypoz : kfypoz; }
 float channel_scale(int channel) { return channel == 0 ? ksayiD1 : channel == 1 ? ksayiD2 : ksayiDf; }
 
 // GTK main thread.
@@ -107,16 +103,22 @@ void draw_channel_trace(int channel, int mode, int32_t start) {
   const float scale = channel_scale(channel);
   switch (channel) {
     case 0:
-      if (expand) DrawChByExpand(pfInput1, pos, gc, scale, mode, start);
-      else DrawChByShrink(pfInput1, pos, gc, scale, mode, start);
+      if (expand)
+        DrawChByExpand(pfInput1, pos, gc, scale, mode, start);
+      else
+        DrawChByShrink(pfInput1, pos, gc, scale, mode, start);
       break;
     case 1:
-      if (expand) DrawChByExpand(pfInput2, pos, gc, scale, mode, start);
-      else DrawChByShrink(pfInput2, pos, gc, scale, mode, start);
+      if (expand)
+        DrawChByExpand(pfInput2, pos, gc, scale, mode, start);
+      else
+        DrawChByShrink(pfInput2, pos, gc, scale, mode, start);
       break;
     default:
-      if (expand) DrawChFByExpand(pos, gc, scale, mode, start);
-      else DrawChFByShrink(pos, gc, scale, mode, start);
+      if (expand)
+        DrawChFByExpand(pos, gc, scale, mode, start);
+      else
+        DrawChFByShrink(pos, gc, scale, mode, start);
       break;
   }
 }
@@ -159,8 +161,10 @@ gboolean TimeOutFunc(gpointer) {
   // 4. and 5. Slope distance and the bounded search.
   const int k = trigger_slope_distance(fSampleNumDivPix);
   TriggerSlope slope = TriggerSlope::none;
-  if (toggle_active("RBTriggerUp")) slope = TriggerSlope::rising;
-  else if (toggle_active("RBTriggerDown")) slope = TriggerSlope::falling;
+  if (toggle_active("RBTriggerUp"))
+    slope = TriggerSlope::rising;
+  else if (toggle_active("RBTriggerDown"))
+    slope = TriggerSlope::falling;
   int32_t trigger_point;
   // 6. No crossing: keep the last picture.
   if (!find_trigger(source, p, k, slope, &trigger_point)) return TRUE;

@@ -106,8 +106,19 @@ struct PendingSelection {
   gulong destroy_handler;
 };
 
+// Asks the chooser to select `path` and tells whether it now has. While the
+// chooser is still reading its folder it accepts the request for later but
+// drops it when the file was written after the listing began.
+bool select_now(GtkFileChooser* chooser, const gchar* path) {
+  if (!gtk_file_chooser_select_filename(chooser, path)) return false;
+  gchar* selected = gtk_file_chooser_get_filename(chooser);
+  const bool done = g_strcmp0(selected, path) == 0;
+  g_free(selected);
+  return done;
+}
+
 constexpr guint kSelectRetryMs = 20;
-constexpr int kSelectTries = 100;  // two seconds: the monitor is quicker than that
+constexpr int kSelectTries = 250;  // five seconds; the monitor is far quicker
 guint pending_selection_source = 0;
 
 void drop_pending_selection(gpointer data) {
@@ -126,8 +137,7 @@ gboolean retry_selection(gpointer data) {
     // Once the user has gone to another folder the file is of no interest.
     gchar* folder = gtk_file_chooser_get_current_folder(pending->chooser);
     gchar* parent = g_path_get_dirname(pending->path);
-    done = !folder || g_strcmp0(folder, parent) != 0 ||
-           gtk_file_chooser_select_filename(pending->chooser, pending->path);
+    done = (folder && g_strcmp0(folder, parent) != 0) || select_now(pending->chooser, pending->path);
     g_free(parent);
     g_free(folder);
   }
@@ -146,7 +156,7 @@ void cancel_pending_selection(GtkWidget*, gpointer) {
 // later save replaces an earlier request that is still waiting.
 void select_saved_file(GtkWidget* chooser, const gchar* path) {
   cancel_pending_selection(nullptr, nullptr);
-  if (gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(chooser), path)) return;
+  if (select_now(GTK_FILE_CHOOSER(chooser), path)) return;
   auto* pending =
       new PendingSelection{GTK_FILE_CHOOSER(g_object_ref(chooser)), g_strdup(path), kSelectTries, 0};
   pending->destroy_handler =

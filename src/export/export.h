@@ -12,8 +12,9 @@
 // What the caller may assume after a save:
 //   - the chooser had no current folder: nothing was written, nothing moved;
 //   - the picture library wrote the file: an older file of that name is
-//     replaced, the chooser selects the new file (so image2 previews it) and,
-//     with numbering on, SBdsayac has stepped forward (it stops at 999);
+//     replaced, SBdsayac has stepped forward with numbering on (it stops at
+//     999), and the chooser selects the new file, so image2 previews it: at
+//     once, or from a short timeout as soon as the chooser lists the file;
 //   - the picture library failed: the error box (code -32) showed the
 //     library's own message, no file of that name was left behind unless one
 //     was there before, nothing was selected and the counter did not move.

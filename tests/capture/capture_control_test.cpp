@@ -1,6 +1,8 @@
 // Capture control and the GTK side of the catalogue, with the real main
 // window and a stand-in sound library. Each case runs in a process of its
 // own, with a fresh start-up.
+#include "capture/capture_control.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "capture/capture_control.h"
 #include "capture/ring.h"
 #include "display/callbacks.h"
 #include "fake_sound.h"
@@ -82,8 +83,9 @@ TEST_F(CaptureControl, CatalogueFillsTheWindow) {
   std::string all = text;
   g_free(text);
   // The fake accepts float at every standard rate up to each device's limit.
-  std::string want = "\n   Hat Girisi\n   Giris Kanallari : 2 Adet\n   En Yuksek Ornekleme Hizi : " +
-                     rate_text("96000") + "\n   Cozunurluk : 32 bit\n";
+  std::string want =
+      "\n   Hat Girisi\n   Giris Kanallari : 2 Adet\n   En Yuksek Ornekleme Hizi : " + rate_text("96000") +
+      "\n   Cozunurluk : 32 bit\n";
   EXPECT_NE(all.find(want), std::string::npos) << all;
   EXPECT_EQ(all.find("Cikis"), std::string::npos);
   EXPECT_LT(all.find("Mikrofon"), all.find("Hat Girisi"));

@@ -1,14 +1,13 @@
 // Device catalogue rules, from plain device descriptions.
+#include "capture/devices.h"
+
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <glib.h>
-
-#include "capture/devices.h"
 
 namespace {
 
@@ -121,8 +120,8 @@ TEST(Resolution, ValueComparedAsAWhole) {
     unsigned long value;
     const char* want;
   } cases[] = {
-      {1, "32 bit\n"},  {2, "16 bit\n"},  {4, "32 bit\n"},         {8, "24 bit\n"},
-      {16, "24 bit\n"}, {32, "8 bit\n"},  {64, "8 bit\n"},         {0, "Anlasilamadi.\n"},
+      {1, "32 bit\n"},         {2, "16 bit\n"},        {4, "32 bit\n"},          {8, "24 bit\n"},
+      {16, "24 bit\n"},        {32, "8 bit\n"},        {64, "8 bit\n"},          {0, "Anlasilamadi.\n"},
       {34, "Anlasilamadi.\n"}, {3, "Anlasilamadi.\n"}, {128, "Anlasilamadi.\n"},
   };
   for (const Case& c : cases) EXPECT_STREQ(resolution_text(c.value), c.want) << c.value;

@@ -44,9 +44,7 @@ PaError terminate() {
   return paNoError;
 }
 int count() { return static_cast<int>(infos.size()); }
-const PaDeviceInfo* info(int n) {
-  return n >= 0 && n < static_cast<int>(infos.size()) ? &infos[n] : nullptr;
-}
+const PaDeviceInfo* info(int n) { return n >= 0 && n < static_cast<int>(infos.size()) ? &infos[n] : nullptr; }
 int default_input() { return library().default_input; }
 PaError supported(const PaStreamParameters* in, double rate) {
   const Device& d = library().devices.at(in->device);
@@ -102,7 +100,7 @@ PaError close(PaStream*) {
   return paNoError;
 }
 
-const SoundApi kApi = {initialize, terminate, count, info, default_input, supported,
+const SoundApi kApi = {initialize, terminate, count, info,   default_input, supported,
                        open,       start,     stop,  active, close};
 
 }  // namespace
@@ -133,10 +131,10 @@ void deliver(unsigned long frames, float value) {
 void use_default_devices() {
   Library& l = library();
   l.devices = {
-      {"Cikis", 0, 48000},       // output only
-      {"Mikrofon", 1, 48000},    // entry 0
-      {"Hat Girisi", 2, 96000},  // entry 1, the default input
-      {"Dortlu Kart", 4, 44100}, // entry 2
+      {"Cikis", 0, 48000},        // output only
+      {"Mikrofon", 1, 48000},     // entry 0
+      {"Hat Girisi", 2, 96000},   // entry 1, the default input
+      {"Dortlu Kart", 4, 44100},  // entry 2
   };
   l.default_input = 2;
 }

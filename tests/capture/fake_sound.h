@@ -44,6 +44,12 @@ struct Library {
   float feed_value = 0.25f;
   std::atomic<bool> feeding{false};
   std::thread feeder;
+
+  // A case that failed with the stream running still ends cleanly.
+  ~Library() {
+    feeding.store(false);
+    if (feeder.joinable()) feeder.join();
+  }
 };
 
 // The one stand-in of the process; install() puts it behind the seam.

@@ -81,7 +81,8 @@ TEST_F(RealCapture, CataloguesTheServersDevices) {
   for (int j = 0; j < iInputDevCount; ++j) {
     const InputDev& d = psInputDevs[j];
     EXPECT_NE(all.find(std::string("\n   ") + d.szName + "\n   Giris Kanallari : "), std::string::npos)
-        << d.szName << "\n" << all;
+        << d.szName << "\n"
+        << all;
     EXPECT_GE(d.iChannels, 1);
     EXPECT_GT(d.dMaxSampleRate, 0);
     EXPECT_LE(d.dMaxSampleRate, 192000);
@@ -112,7 +113,8 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
   ASSERT_TRUE(test::pump_until(
       [&] {
         uint32_t end = ulPointer.load(std::memory_order_acquire);
-        return newest_peak(pfInput1, end, window) > 0.4f && newest_peak(pfInput1, sub17bit(end, window), window) > 0.4f;
+        return newest_peak(pfInput1, end, window) > 0.4f &&
+               newest_peak(pfInput1, sub17bit(end, window), window) > 0.4f;
       },
       10000))
       << "no signal in channel 1";
@@ -176,8 +178,8 @@ TEST(NoSoundServer, StartUpCompletesAndTheMainLoopRuns) {
     // No sound hardware here, so without the server the library lists
     // nothing, or only devices that cannot record.
     const std::string none = "Bu bilgisayarda hic ses giris aygiti bulunamadi.";
-    bool says_none = all.size() >= none.size() &&
-                     all.compare(all.size() - none.size(), none.size(), none) == 0;
+    bool says_none =
+        all.size() >= none.size() && all.compare(all.size() - none.size(), none.size(), none) == 0;
     bool lists_a_device = all.find("Giris Kanallari") != std::string::npos;
     EXPECT_TRUE(says_none || !lists_a_device) << all;
     EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), -1);

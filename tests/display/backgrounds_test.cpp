@@ -1,10 +1,11 @@
 // Background pictures: the painted layers against an independent per-pixel
 // model, the 25 pixmaps read back from the X server, and the selection.
-#include <vector>
+#include "display/backgrounds.h"
 
 #include <gtest/gtest.h>
 
-#include "display/backgrounds.h"
+#include <vector>
+
 #include "display/callbacks.h"
 #include "display_fixture.h"
 
@@ -47,10 +48,14 @@ const Colours kColours[] = {
 
 unsigned colour_of(const Colours& c, Role r) {
   switch (r) {
-    case kField: return c.field;
-    case kMargin: return c.margin;
-    case kGrid: return c.grid;
-    case kAxis: return c.axis;
+    case kField:
+      return c.field;
+    case kMargin:
+      return c.margin;
+    case kGrid:
+      return c.grid;
+    case kAxis:
+      return c.axis;
   }
   return 0;
 }
@@ -75,7 +80,8 @@ TEST(BackgroundRoles, NamedPixels) {
   for (int style = 1; style < 5; ++style) {
     paint_background_roles(style, roles.data());
     for (auto xy : {std::pair{170, 0}, {170, 300}, {20, 150}, {320, 150}})
-      EXPECT_EQ(at(xy.first, xy.second), BackgroundRole::axis) << style << " " << xy.first << "," << xy.second;
+      EXPECT_EQ(at(xy.first, xy.second), BackgroundRole::axis)
+          << style << " " << xy.first << "," << xy.second;
   }
   paint_background_roles(0, roles.data());  // frame only, no axes
   EXPECT_EQ(at(170, 0), BackgroundRole::grid);
@@ -95,7 +101,7 @@ TEST(BackgroundRoles, NamedPixels) {
 
   paint_background_roles(4, roles.data());
   EXPECT_EQ(at(100, 60), BackgroundRole::axis);
-  EXPECT_EQ(at(20, 60), BackgroundRole::axis);   // over the frame
+  EXPECT_EQ(at(20, 60), BackgroundRole::axis);  // over the frame
   EXPECT_EQ(at(320, 240), BackgroundRole::axis);
   EXPECT_EQ(at(26, 58), BackgroundRole::axis);
   EXPECT_EQ(at(26, 242), BackgroundRole::axis);

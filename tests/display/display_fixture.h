@@ -3,10 +3,10 @@
 // screen pixmap. GTK main thread.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
-
-#include <gtest/gtest.h>
 
 #include "capture/ring.h"
 #include "display/stand_ins.h"

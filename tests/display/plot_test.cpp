@@ -1,13 +1,14 @@
 // Row and column mapping, the math channel, and what the Draw routines put
 // on the screen pixmap.
+#include "display/plot.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "display/plot.h"
 #include "display_fixture.h"
 
 namespace {
@@ -19,18 +20,19 @@ TEST(TraceRow, Table) {
     int row;
   } cases[] = {
       {0.0f, 3.0f, 30.0f, 0, 151},
-      {1.0f, 3.0f, 30.0f, 0, 61},       // full scale at 1 V/Div: 90 rows up
+      {1.0f, 3.0f, 30.0f, 0, 61},  // full scale at 1 V/Div: 90 rows up
       {-1.0f, 3.0f, 30.0f, 0, 241},
-      {1.0f, 3.0f, 1.5f, 0, 146},       // 20 V/Div: 4.5 px, 146.5 truncated
-      {0.0f, 3.0f, 30.0f, 40, 111},     // positive position moves up
+      {1.0f, 3.0f, 1.5f, 0, 146},    // 20 V/Div: 4.5 px, 146.5 truncated
+      {0.0f, 3.0f, 30.0f, 40, 111},  // positive position moves up
       {0.0f, 3.0f, 30.0f, -149, 300},
       {151.5f / 90.0f, 3.0f, 30.0f, 0, 0},     // -0.5 truncates toward zero
       {-149.9f / 90.0f, 3.0f, 30.0f, 0, 300},  // 300.9 truncates to 300
-      {2.0f, 3.0f, 30.0f, 0, -29},     // above the screen, clipped by X
+      {2.0f, 3.0f, 30.0f, 0, -29},             // above the screen, clipped by X
       {0.5f, 3.0f, 30.0f, 150, -44},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(trace_row(c.v, RowScale{c.ref, c.scale, c.pos}), c.row) << c.v << " " << c.scale << " " << c.pos;
+    EXPECT_EQ(trace_row(c.v, RowScale{c.ref, c.scale, c.pos}), c.row)
+        << c.v << " " << c.scale << " " << c.pos;
   // Row formula in double: 0.1f * 3 * 30 is 9.0000004 in double but 9 in float.
   EXPECT_EQ(trace_row(0.1f, RowScale{3.0f, 30.0f, 0}), 141);  // 151 - 9.0000004 = 141.99999 -> 141
   // Values far outside stay far outside, and a NaN does not wrap onto the screen.
@@ -65,7 +67,7 @@ TEST(Mapping, ShrinkPathsVisitEverySample) {
   const RowScale s{3.0f, 30.0f, 0};
   TracePath path;
   map_shrink(at, 0, 0.0f, s, 5, &path);
-  EXPECT_EQ(path.count, 0);  // N = 0 draws nothing
+  EXPECT_EQ(path.count, 0);                     // N = 0 draws nothing
   map_shrink(at, 300, 1.0f, s, 131000, &path);  // window wraps past the end
   ASSERT_EQ(path.count, 300);
   for (int i = 0; i < 300; ++i) {
@@ -108,7 +110,7 @@ TEST(MathSample, FunctionsAndSignBit) {
   EXPECT_EQ(bits(math_sample(5, 0.0f, -0.0f)), 0u);          // -(-0) is +0
   const float nan = std::nanf("");
   EXPECT_EQ(bits(math_sample(4, nan, 0.0f)), bits(nan) ^ 0x80000000u);  // nothing but the sign
-  EXPECT_EQ(math_sample(1, 1e-8f, 1.0f), 1.0f);  // float rounding of the sum
+  EXPECT_EQ(math_sample(1, 1e-8f, 1.0f), 1.0f);                         // float rounding of the sum
 }
 
 // ---- drawing on the real pixmap ----

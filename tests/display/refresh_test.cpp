@@ -1,8 +1,8 @@
 // Whole refresh ticks on rings filled by the test, and the refresh timer.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "display/callbacks.h"
 #include "display_fixture.h"
@@ -77,7 +77,7 @@ TEST_F(TickTest, Channel1TraceMarkerAndAxis) {
   {
     display_test::Screen s;
     EXPECT_EQ(count_on_row(s, 130, kOrange), 300);
-    EXPECT_EQ(s.at(320, 130), 0x00C000u);  // the axis ends at 319
+    EXPECT_EQ(s.at(320, 130), 0x008000u);  // the axis ends at 319, the frame stays
     EXPECT_EQ(s.at(7, 130), 0x505050u);    // marker switched off
   }
   // Turning the channel off removes trace, marker and axis.
@@ -118,8 +118,7 @@ TEST_F(TickTest, MathTraceLiesOnTop) {
   display_test::set_toggle("TBK3ac", true);
   EXPECT_TRUE(TimeOutFunc(nullptr));
   display_test::Screen s;
-  for (int c = 0; c < 300; ++c)
-    ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kBlue) << c;
+  for (int c = 0; c < 300; ++c) ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kBlue) << c;
   // Math marker: arrow head centred on row 150, ending at column 19.
   EXPECT_EQ(s.at(19, 150), kBlue);
   EXPECT_EQ(s.at(11, 150), kBlue);
@@ -146,6 +145,46 @@ TEST_F(TickTest, ShrinkTimeBaseDrawsEverySample) {
   display_test::Screen s;
   for (int i = 0; i < 240; ++i)
     ASSERT_EQ(s.at(20 + static_cast<int>(i * 1.25f), row(sine1(49728 + i), 30.0, 0)), kOrange) << i;
+}
+
+TEST_F(TickTest, ThreeHundredSamplesShrinkThreeHundredAndOneExpand) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_toggle("RBK1nokta", true);
+  // Both windows trigger on the crossing at 49632; sample 1 after it is 0.0327.
+  const int row0 = row(sine1(49632), 30.0, 0), row1 = row(sine1(49633), 30.0, 0);
+  ASSERT_NE(row0, row1);
+  iOrnSayisi = 300;
+  fPixDivSampleNum = 1.0f;
+  fSampleNumDivPix = 1.0f;
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_EQ(s.at(20, row0), kOrange);
+    EXPECT_EQ(s.at(21, row1), kOrange);  // Shrink: X(i) = 20 + i
+    EXPECT_EQ(s.at(319, row(sine1(49632 + 299), 30.0, 0)), kOrange);
+  }
+  iOrnSayisi = 301;
+  fPixDivSampleNum = static_cast<float>(300.0 / 301);
+  fSampleNumDivPix = static_cast<float>(301 / 300.0);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  EXPECT_EQ(s.at(20, row0), kOrange);
+  EXPECT_EQ(s.at(21, row0), kOrange);  // Expand: columns 20 and 21 both show the first sample
+  EXPECT_NE(s.at(21, row1), kOrange);
+  EXPECT_EQ(s.at(22, row1), kOrange);
+}
+
+TEST_F(TickTest, WindowWrapsPastTheRingStart) {
+  ulPointer.store(100, std::memory_order_release);  // window start 130692
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_toggle("RBK1nokta", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  // Newest rising crossing at or before 130692: 130656; the window runs on into 0..
+  display_test::Screen s;
+  for (int c = 0; c < 300; ++c) {
+    const int off = c == 0 ? 0 : static_cast<int>(static_cast<float>(c - 1) * fSampleNumDivPix);
+    ASSERT_EQ(s.at(20 + c, row(sine1((130656 + off) & kRingMask), 30.0, 0)), kOrange) << c;
+  }
 }
 
 TEST_F(TickTest, NothingTriggersKeepsThePicture) {

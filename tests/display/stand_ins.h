@@ -6,12 +6,12 @@
 // complete main window nothing is added. GTK main thread only.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 #include "display/callbacks.h"
 #include "shell/state.h"
@@ -40,10 +40,10 @@ class StandIns {
                 {G_CALLBACK(on_RBizgarayok_toggled), G_CALLBACK(on_RBizgara1_toggled),
                  G_CALLBACK(on_RBizgara2_toggled), G_CALLBACK(on_RBizgara3_toggled),
                  G_CALLBACK(on_RBizgara4_toggled)});
-    radio_group({"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGsari", "RBGgri"}, 0,
-                {G_CALLBACK(on_RBGyesil_toggled), G_CALLBACK(on_RBGturuncu_toggled),
-                 G_CALLBACK(on_RBGkirmizi_toggled), G_CALLBACK(on_RBGsari_toggled),
-                 G_CALLBACK(on_RBGgri_toggled)});
+    radio_group(
+        {"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGsari", "RBGgri"}, 0,
+        {G_CALLBACK(on_RBGyesil_toggled), G_CALLBACK(on_RBGturuncu_toggled),
+         G_CALLBACK(on_RBGkirmizi_toggled), G_CALLBACK(on_RBGsari_toggled), G_CALLBACK(on_RBGgri_toggled)});
     channel("1", "K1", "K1", G_CALLBACK(on_TBK1ac_toggled), G_CALLBACK(on_HSK1ypoz_value_changed),
             G_CALLBACK(on_BK1sol_clicked), G_CALLBACK(on_BK1sifir_clicked), G_CALLBACK(on_BK1sag_clicked));
     channel("2", "K2", "K2", G_CALLBACK(on_TBK2ac_toggled), G_CALLBACK(on_HSK2ypoz_value_changed),
@@ -118,6 +118,7 @@ class StandIns {
     gtk_box_pack_start(GTK_BOX(box_root_), w, FALSE, FALSE, 0);
     g_object_set_data(G_OBJECT(w), "display-stand-in", GINT_TO_POINTER(1));
     register_widget(MainWin, w, name);
+    if (g_getenv("ONDULO_SHOW_STAND_INS")) g_printerr("display stand-in: %s\n", name);
     added_ = true;
     return w;
   }
@@ -142,9 +143,9 @@ class StandIns {
     for (GCallback h : handlers) g_signal_connect(buttons[i++], "toggled", h, nullptr);
   }
 
-  void channel(const char* n, const char* stem, const char* radio_stem, GCallback toggled,
-               GCallback moved, GCallback sol, GCallback sifir, GCallback sag) {
-    std::string tb = std::string("TB") + n + "ac";
+  void channel(const char* n, const char* stem, const char* radio_stem, GCallback toggled, GCallback moved,
+               GCallback sol, GCallback sifir, GCallback sag) {
+    std::string tb = std::string("TBK") + n + "ac";
     if (missing(tb.c_str())) {
       GtkWidget* t = add(gtk_toggle_button_new(), tb.c_str());
       g_signal_connect(t, "toggled", toggled, nullptr);

@@ -1,10 +1,10 @@
 // The trigger search over a ring, without GTK.
-#include <cmath>
-#include <memory>
+#include "display/trigger.h"
 
 #include <gtest/gtest.h>
 
-#include "display/trigger.h"
+#include <cmath>
+#include <memory>
 
 namespace {
 

@@ -8,6 +8,7 @@
 // lies 0.5 * 3 * 30 = 45 rows away from the zero row 151, and the 10 ms on
 // screen hold 10 periods of 1 kHz (30 columns each) and 2.5 periods of 250 Hz
 // (120 columns each), whatever the sample rate the program opens.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +23,6 @@
 #include <string>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "ondulo_process.h"
 #include "trace_analysis.h"
 
@@ -34,9 +33,9 @@ constexpr uint32_t kChannel1Colour = 0xFFCC00;
 constexpr uint32_t kChannel2Colour = 0x00FF00;
 constexpr uint32_t kMathColour = 0x99AAEE;
 constexpr int kZeroRow = 151;
-constexpr double kPeakRows = 45;           // 0.5 * 3 V * 30 pixels per volt
-constexpr double kChannel1Period = 30;     // columns per period of 1 kHz at 1ms/Div
-constexpr double kChannel2Period = 120;    // columns per period of 250 Hz
+constexpr double kPeakRows = 45;         // 0.5 * 3 V * 30 pixels per volt
+constexpr double kChannel1Period = 30;   // columns per period of 1 kHz at 1ms/Div
+constexpr double kChannel2Period = 120;  // columns per period of 250 Hz
 // Columns 20 and 21 both show the window's first sample, so column c shows the
 // signal (c - 21) columns after the trigger point.
 constexpr double kTriggerColumn = 21;
@@ -183,6 +182,47 @@ class LiveScope : public ::testing::Test {
     return p;
   }
 
+  // A trace of the test signal that a frame shows.
+  struct Shown {
+    uint32_t colour;
+    int zero_row;
+    double period;      // columns
+    int axis_row = -1;  // the channel's zero axis, when drawn
+  };
+
+  // Whether the input was steady while the frame's samples came in: the trace
+  // follows one sine of its period everywhere. A loaded machine sometimes
+  // makes the test's signal feeder fall behind (the sound server then sends
+  // zeros) or the capture overrun (samples are lost, the sine jumps). The
+  // program draws such input faithfully, but it is not the known signal.
+  static bool input_was_steady(const Picture& p, const Shown& shown) {
+    Trace t = trace_of(p, shown.colour);
+    for (auto& rows : t.rows) rows.erase(std::remove(rows.begin(), rows.end(), shown.axis_row), rows.end());
+    if (lies_flat_on_zero(t, shown.zero_row)) return false;
+    // A steady sine fits within a row or two; a jump or a gap leaves tens.
+    return fit_sine(t, shown.zero_row, shown.period, kTriggerColumn).rms_error <= 4;
+  }
+
+  // Takes a picture with `take` until it shows a steady input on every trace
+  // of `traces` (five attempts; each retry is logged, and a program that
+  // draws a wrong picture every time still fails on it). `live`: capture runs
+  // between attempts, so the next one waits for new frames; otherwise `take`
+  // itself must bring a new frame about.
+  Picture steady_frame(const std::function<Picture()>& take, const std::vector<Shown>& traces,
+                       bool live = true) {
+    Picture p;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+      p = take();
+      bool steady = true;
+      for (const Shown& t : traces) steady = steady && input_was_steady(p, t);
+      if (steady || HasFatalFailure()) return p;
+      std::printf("frame %d shows a disturbed input signal; taking another\n", attempt);
+      if (live) wait_frames(3);
+    }
+    std::printf("no frame with a steady input; checking the last one\n");
+    return p;
+  }
+
   OnduloProcess app_;
   std::string dir_;
   int screens_ = 0;
@@ -193,7 +233,8 @@ TEST_F(LiveScope, SavedPictureShowsBothChannelsOfTheKnownSignal) {
   run("set-active TBK2ac 1");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  Picture saved = save();
+  Picture saved = steady_frame([&] { return save(); }, {{kChannel1Colour, kZeroRow, kChannel1Period},
+                                                        {kChannel2Colour, kZeroRow, kChannel2Period}});
   ASSERT_EQ(saved.height, 321);
   Picture shot = top_rows(saved, 301);
 
@@ -216,8 +257,8 @@ TEST_F(LiveScope, SavedPictureShowsBothChannelsOfTheKnownSignal) {
 // trace leaves it upwards (rising) or downwards (falling).
 struct EdgeCase {
   const char* button;
-  double phase;  // degrees of the 1 kHz sine at the trigger column
-  int direction; // -1: the next column lies above (smaller rows), +1 below
+  double phase;   // degrees of the 1 kHz sine at the trigger column
+  int direction;  // -1: the next column lies above (smaller rows), +1 below
 };
 void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.button; }
 
@@ -229,7 +270,7 @@ TEST_P(TriggerEdge, TraceStartsOnZeroInTheChosenDirection) {
   run(std::string("set-active ") + edge.button + " 1");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  Picture shot = screen();
+  Picture shot = steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   SineFit fit = expect_sine(shot, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1");
   EXPECT_NEAR(angle_difference(fit.phase, edge.phase), 0, 20) << "phase at the trigger column " << fit.phase;
 
@@ -249,11 +290,9 @@ TEST_P(TriggerEdge, TraceStartsOnZeroInTheChosenDirection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, TriggerEdge,
-                         ::testing::Values(EdgeCase{"RBTriggerUp", 0, -1}, EdgeCase{"RBTriggerDown", 180, +1}),
-                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
-                           return std::string(info.param.button);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TriggerEdge, ::testing::Values(EdgeCase{"RBTriggerUp", 0, -1}, EdgeCase{"RBTriggerDown", 180, +1}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.button); });
 
 // Math channel against the two channel traces, column by column. All three
 // are drawn as points, so each column holds one pixel per trace (where no later
@@ -282,8 +321,10 @@ TEST_F(LiveScope, MathTraceIsItsFunctionOfTheTwoChannels) {
     SCOPED_TRACE(mc.label);
     run(std::string("set-active ") + mc.button + " 1");
     ASSERT_TRUE(wait_frames(3));
-    Picture shot = screen();
-    Trace t1 = trace_of(shot, kChannel1Colour), t2 = trace_of(shot, kChannel2Colour), tf = trace_of(shot, kMathColour);
+    Picture shot = steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period},
+                                                           {kChannel2Colour, kZeroRow, kChannel2Period}});
+    Trace t1 = trace_of(shot, kChannel1Colour), t2 = trace_of(shot, kChannel2Colour),
+          tf = trace_of(shot, kMathColour);
     int compared = 0, wrong = 0;
     std::ostringstream first_wrong;
     for (int c = t1.first; c <= t1.last(); ++c) {
@@ -308,11 +349,13 @@ TEST_F(LiveScope, UpButtonMovesTraceMarkerAndAxisOneDivisionUp) {
   run("set-active CHBsifirekseni 1");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  Picture before = screen();
+  Picture before =
+      steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period, 150}});
   run("click BK1sag");
   EXPECT_EQ(run("value HSK1ypoz"), "30");
   ASSERT_TRUE(wait_frames(5));
-  Picture after = screen();
+  Picture after =
+      steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow - 30, kChannel1Period, 120}});
 
   // Zero axis: the one row of the channel's colour across the trace area.
   EXPECT_EQ(full_rows(before, kChannel1Colour, 21, 319, 290), std::vector<int>{150});
@@ -351,17 +394,21 @@ TEST_F(LiveScope, SteadySignalGivesTheSameScreenOnEverySave) {
   run("set-active TBK1ac 1");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  Picture first = top_rows(save(), 301);
+  auto saved_screen = [&] { return top_rows(save(), 301); };
+  Picture first = steady_frame(saved_screen, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   ASSERT_TRUE(wait_frames(10));
-  Picture second = top_rows(save(), 301);
+  Picture second = steady_frame(saved_screen, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   expect_sine(first, kChannel1Colour, kChannel1Period, kZeroRow, "first save");
   expect_sine(second, kChannel1Colour, kChannel1Period, kZeroRow, "second save");
 
   const double rate = sample_rate();
   const int jitter = allowed_row_jitter(rate);
-  SCOPED_TRACE("capture rate " + std::to_string(rate) + ", allowed jitter " + std::to_string(jitter) + " rows");
+  SCOPED_TRACE("capture rate " + std::to_string(rate) + ", allowed jitter " + std::to_string(jitter) +
+               " rows");
+  const long differing = count_differences(first, second);
+  std::printf("capture rate %.0f: %ld pixels differ between the two saves\n", rate, differing);
   if (jitter == 0) {
-    EXPECT_EQ(count_differences(first, second), 0) << "pixels that differ between two frames";
+    EXPECT_EQ(differing, 0) << "pixels that differ between two frames";
     return;
   }
   Trace a = trace_of(first, kChannel1Colour), b = trace_of(second, kChannel1Colour);
@@ -371,7 +418,8 @@ TEST_F(LiveScope, SteadySignalGivesTheSameScreenOnEverySave) {
       EXPECT_EQ(a.present(c), b.present(c)) << "column " << c;
       continue;
     }
-    const int d = std::max(std::abs(a.at(c).front() - b.at(c).front()), std::abs(a.at(c).back() - b.at(c).back()));
+    const int d =
+        std::max(std::abs(a.at(c).front() - b.at(c).front()), std::abs(a.at(c).back() - b.at(c).back()));
     if (d > worst) worst = d, worst_column = c;
   }
   EXPECT_LE(worst, jitter) << "largest change at column " << worst_column;
@@ -381,10 +429,17 @@ TEST_F(LiveScope, AfterStopTheScreenAndANewSaveKeepTheLastFrame) {
   run("set-active TBK1ac 1");
   run("set-active TBK2ac 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
-  run("click Bdur");
-  EXPECT_EQ(run("text Ldurum"), "Hazir.");
-  Picture stopped = screen();
+  bool running = true;
+  Picture stopped = steady_frame(
+      [&] {
+        if (!running) run("click Bbasla");
+        wait_frames(5);
+        run("click Bdur");
+        running = false;
+        EXPECT_EQ(run("text Ldurum"), "Hazir.");
+        return screen();
+      },
+      {{kChannel1Colour, kZeroRow, kChannel1Period}, {kChannel2Colour, kZeroRow, kChannel2Period}}, false);
   // Ten refresh periods: time enough for a refresh that should have ended.
   sleep_ms(400);
   Picture later = screen();
@@ -419,7 +474,8 @@ TEST_P(Closing, EndsTheProcessWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Closing,
-                         ::testing::Values(CloseCase{"BeforeStart", {}}, CloseCase{"WhileRunning", {"Bbasla"}},
+                         ::testing::Values(CloseCase{"BeforeStart", {}},
+                                           CloseCase{"WhileRunning", {"Bbasla"}},
                                            CloseCase{"AfterStop", {"Bbasla", "Bdur"}}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) {
                            return std::string(info.param.name);

@@ -33,7 +33,13 @@ std::vector<std::string> child_environment() {
   std::string preload = ONDULO_E2E_DRIVER;
   const std::string runtime = ONDULO_E2E_SANITIZER_RUNTIME;
   if (!runtime.empty()) preload = runtime + ":" + preload;
+  // The driver comes after the program's libraries in the link order, which
+  // AddressSanitizer would refuse. Full stacks on allocation let the leak
+  // suppressions see below the toolkit's first frame.
   std::string asan = "verify_asan_link_order=0";
+  if (!runtime.empty()) asan += ":fast_unwind_on_malloc=0";
+  std::string lsan =
+      std::string("suppressions=") + ONDULO_SOURCE_DIR + "/tests/e2e/lsan.supp:print_suppressions=0";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -42,11 +48,16 @@ std::vector<std::string> child_environment() {
       asan = entry.substr(13) + ":" + asan;
       continue;
     }
+    if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
+      lsan = entry.substr(13) + ":" + lsan;
+      continue;
+    }
     env.push_back(entry);
   }
   env.push_back("LD_PRELOAD=" + preload);
   env.push_back("ONDULO_DRIVER_FD=" + std::to_string(kChildChannelFd));
   env.push_back("ASAN_OPTIONS=" + asan);
+  env.push_back("LSAN_OPTIONS=" + lsan);
   return env;
 }
 

@@ -1,10 +1,10 @@
 #include "trace_analysis.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 namespace e2e {
 
@@ -82,8 +82,8 @@ Trace trace_of(const Picture& picture, uint32_t colour, int first, int last) {
 
 std::vector<Crossing> zero_crossings(const Trace& trace, double zero_row, double hysteresis) {
   std::vector<Crossing> found;
-  int state = 0;        // +1 above, -1 below the band, 0 not known yet
-  int last_side = -1;   // last column seen beyond the band on the current side
+  int state = 0;       // +1 above, -1 below the band, 0 not known yet
+  int last_side = -1;  // last column seen beyond the band on the current side
   for (int c = trace.first; c <= trace.last(); ++c) {
     if (!trace.present(c)) continue;
     const double v = zero_row - trace.centre(c);
@@ -113,7 +113,8 @@ std::vector<Crossing> zero_crossings(const Trace& trace, double zero_row, double
 
 double period_in_columns(const std::vector<Crossing>& crossings) {
   if (crossings.size() < 2) return 0;
-  return 2.0 * (crossings.back().column - crossings.front().column) / static_cast<double>(crossings.size() - 1);
+  return 2.0 * (crossings.back().column - crossings.front().column) /
+         static_cast<double>(crossings.size() - 1);
 }
 
 SineFit fit_sine(const Trace& trace, double zero_row, double period, double origin) {
@@ -167,6 +168,23 @@ double angle_difference(double a, double b) {
   return d;
 }
 
+bool lies_flat_on_zero(const Trace& trace, int zero_row, int min_columns) {
+  int run = 0, flat = 0;
+  for (int c = trace.first; c <= trace.last(); ++c) {
+    if (!trace.present(c)) {
+      if (run > 0) ++run;
+    } else if (trace.at(c).front() >= zero_row - 1 && trace.at(c).back() <= zero_row) {
+      ++run;
+      ++flat;
+    } else {
+      run = flat = 0;
+    }
+    // Most of the run must be seen on zero, not merely hidden.
+    if (run >= min_columns && flat * 3 >= run * 2) return true;
+  }
+  return false;
+}
+
 std::vector<int> full_rows(const Picture& picture, uint32_t colour, int first, int last, int min_columns) {
   std::vector<int> rows;
   for (int y = 0; y < picture.height; ++y) {
@@ -196,7 +214,8 @@ Box bounding_box(const Picture& picture, uint32_t colour, int x0, int x1, int y0
 }
 
 long count_differences(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height) return static_cast<long>(std::max(a.pixels.size(), b.pixels.size()));
+  if (a.width != b.width || a.height != b.height)
+    return static_cast<long>(std::max(a.pixels.size(), b.pixels.size()));
   long n = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i)
     if (a.pixels[i] != b.pixels[i]) ++n;

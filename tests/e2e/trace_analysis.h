@@ -81,6 +81,14 @@ SineFit fit_sine(const Trace& trace, double zero_row, double period, double orig
 // Signed difference of two angles in degrees, -180..180.
 double angle_difference(double a, double b);
 
+// True when the trace lies flat on its zero level (rows zero_row - 1 and
+// zero_row) over `min_columns` or more neighbouring columns, counting columns
+// where it is hidden by a later trace as part of the run. A sine of the test
+// signal passes zero within a column or two; a flat run means the input
+// carried exact zeros, which is what the sound server delivers while the
+// test's signal feeder falls behind on a loaded machine.
+bool lies_flat_on_zero(const Trace& trace, int zero_row, int min_columns = 6);
+
 // Rows on which at least `min_columns` pixels of columns first..last carry
 // the colour: the zero axes.
 std::vector<int> full_rows(const Picture& picture, uint32_t colour, int first, int last, int min_columns);

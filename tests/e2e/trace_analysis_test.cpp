@@ -1,11 +1,11 @@
 // The screen analysis of the end-to-end tests, on pictures drawn here with a
 // known sine, so that a fault in the analysis cannot pass for a fault (or the
 // absence of one) in the program.
-#include <cmath>
+#include "trace_analysis.h"
 
 #include <gtest/gtest.h>
 
-#include "trace_analysis.h"
+#include <cmath>
 
 namespace e2e {
 namespace {
@@ -74,6 +74,20 @@ TEST(TraceAnalysis, FindsAxisRowAndMarkerBox) {
   EXPECT_EQ(b.top, 106);
   EXPECT_EQ(b.bottom, 121);
   EXPECT_TRUE(bounding_box(p, kOther, 0, 320, 0, 300).empty);
+}
+
+TEST(TraceAnalysis, TellsAGapInTheInputFromASineCrossingZero) {
+  Picture p = draw_sine(45, 30, 0);
+  EXPECT_FALSE(lies_flat_on_zero(trace_of(p, kTraceColour), 151));
+  EXPECT_FALSE(lies_flat_on_zero(trace_of(draw_sine(45, 120, 0), kTraceColour), 151));
+  // Columns 200..230 hold exact zeros, partly hidden by a later trace.
+  for (int c = 200; c <= 230; ++c) {
+    for (int y = 0; y <= 300; ++y)
+      if (p.at(c, y) == kTraceColour) p.set(c, y, kField);
+    p.set(c, 151, c % 4 == 0 ? kOther : kTraceColour);
+  }
+  EXPECT_TRUE(lies_flat_on_zero(trace_of(p, kTraceColour), 151));
+  EXPECT_FALSE(lies_flat_on_zero(trace_of(p, kTraceColour), 121)) << "another zero level";
 }
 
 TEST(TraceAnalysis, CountsDifferingPixels) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
 #include "display/callbacks.h"
 #include "export/export.h"
 #include "export/export_fixture.h"
@@ -52,11 +53,11 @@ TEST_F(SaveTest, StartUpValuesWriteTheScreenAboveTheCaption) {
   EXPECT_TRUE(strip_has(picture, kK2Columns, kGreen));
   EXPECT_TRUE(strip_has(picture, kKfColumns, kBlue));
   EXPECT_TRUE(strip_has(picture, kZmnColumns, kWhite));
-  // A colour stays inside its own text.
-  EXPECT_FALSE(strip_has(picture, kK2Columns, kOrange));
-  EXPECT_FALSE(strip_has(picture, kK1Columns, kGreen));
-  EXPECT_FALSE(strip_has(picture, kZmnColumns, kBlue));
-  EXPECT_FALSE(strip_has(picture, kK1Columns, kWhite));
+  // Each text starts at its own place: none of its colour left of it. (How
+  // far a text reaches to the right depends on the theme's font.)
+  EXPECT_FALSE(strip_has(picture, {kK1Columns.begin, kK2Columns.begin}, kGreen));
+  EXPECT_FALSE(strip_has(picture, {kK1Columns.begin, kKfColumns.begin}, kBlue));
+  EXPECT_FALSE(strip_has(picture, {kK1Columns.begin, kZmnColumns.begin}, kWhite));
 
   EXPECT_EQ(counter(), 2);
   // The chooser lists the new file a moment later and then selects it.
@@ -206,6 +207,41 @@ TEST_F(SaveTest, CaptionTakesTheColoursOfNowTheScreenKeepsItsOwn) {
   EXPECT_FALSE(strip_has(picture, kK2Columns, kGreen));
   EXPECT_TRUE(strip_has(picture, kKfColumns, kBlue));
   EXPECT_TRUE(strip_has(picture, kZmnColumns, kWhite));
+  g_object_unref(picture);
+  g_object_unref(screen);
+}
+
+// Whether some pixel of the screen part of `picture` (rows 0..300) is `rgb`.
+bool screen_has(GdkPixbuf* picture, unsigned rgb) {
+  for (int y = 0; y < 301; ++y)
+    for (int x = 20; x < 321; ++x)
+      if (test::pixel(picture, x, y) == rgb) return true;
+  return false;
+}
+
+TEST_F(SaveTest, CaptionColoursChangeWhileStoppedOverRealTraces) {
+  // Capture the test signal until channel 1 has drawn a trace, then stop.
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
+  baslat();
+  ASSERT_TRUE(test::pump_until([] {
+    GdkPixbuf* screen = screen_now();
+    const bool traced = screen_has(screen, kOrange);
+    g_object_unref(screen);
+    return traced;
+  })) << "no channel 1 trace on the screen";
+  durdur();
+  test::pump(200);  // the refresh ends at its next tick
+
+  on_ICMk1kirmizi_activate(nullptr, nullptr);
+  GdkPixbuf* screen = screen_now();
+  click_save();
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(screen_rows_differing(picture, screen), 0);
+  EXPECT_TRUE(screen_has(picture, kOrange)) << "the trace keeps the colour it was drawn in";
+  EXPECT_FALSE(screen_has(picture, kRed));
+  EXPECT_TRUE(strip_has(picture, kK1Columns, kRed));
+  EXPECT_FALSE(strip_has(picture, kK1Columns, kOrange));
   g_object_unref(picture);
   g_object_unref(screen);
 }

@@ -79,11 +79,14 @@ TEST(DebianPackage, HoldsTheInstalledTreeAndNamesItsLibraries) {
   const std::string dpkg_deb = find_on_path("dpkg-deb");
   if (!file_exists(cpack) || dpkg_deb.empty() || find_on_path("dpkg-shlibdeps").empty())
     GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps is missing";
+  // cpack first builds the tree's "preinstall" target, which is quick in a
+  // tree that is built; the hang guard stays below CTest's own limit.
   TempDir out;
   RunResult built = run({cpack, "-G", "DEB", "--config", std::string(ONDULO_BINARY_DIR) + "/CPackConfig.cmake", "-B",
                          out.path()},
-                        {});
-  ASSERT_EQ(built.exit_status, 0) << built.out << built.err;
+                        {}, 0, 280000);
+  ASSERT_EQ(built.exit_status, 0) << built.out << built.err
+                                  << read_file(out.path() + "/_CPack_Packages/Linux/DEB/PreinstallOutput.log");
   RunResult found = run({"/usr/bin/find", out.path(), "-maxdepth", "1", "-name", "ondulo_*.deb"}, {});
   std::string deb = found.out.substr(0, found.out.find('\n'));
   ASSERT_FALSE(deb.empty()) << built.out;

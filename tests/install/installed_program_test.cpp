@@ -2,6 +2,7 @@
 // server, in Turkish, in English and under the C locale, with the label
 // probe reading what its windows show through the installed catalogues.
 #include <gtest/gtest.h>
+#include <glib.h>
 #include <libintl.h>
 #include <sys/stat.h>
 
@@ -47,6 +48,7 @@ TEST(InstalledProgram, ShowsTurkishUnderLanguageTr) {
   EXPECT_TRUE(shows(report, "Kanal 1"));
   EXPECT_TRUE(shows(report, "<b> Kanallar </b>"));
   EXPECT_TRUE(shows(report, "Ondulo v.1.0.0 Hakkında"));
+  EXPECT_TRUE(shows(report, "Ayarlar Sekmesini Aç"));  // a tooltip
   EXPECT_EQ(single(report, "initial.Ldurum"), "Hazır.");
   EXPECT_EQ(single(report, "running.Ldurum"), "Çalışıyor.");
   EXPECT_EQ(single(report, "stopped.Ldurum"), "Hazır.");
@@ -65,6 +67,7 @@ TEST(InstalledProgram, ShowsEnglishUnderLanguageEn) {
   EXPECT_TRUE(shows(report, "View"));
   EXPECT_TRUE(shows(report, "<b> Run Mode </b>"));
   EXPECT_TRUE(shows(report, "Level"));
+  EXPECT_TRUE(shows(report, "Trigger on the rising edge."));  // a tooltip
   EXPECT_TRUE(shows(report, "Settings"));
   EXPECT_EQ(single(report, "running.Ldurum"), "Running.");
   EXPECT_EQ(single(report, "stopped.Ldurum"), "Ready.");
@@ -106,8 +109,8 @@ TEST(InstalledProgram, KeepsTheToolkitsOwnStockLabels) {
   setenv("LANGUAGE", "tr", 1);
   ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);
   bind_textdomain_codeset("gtk20", "UTF-8");
-  const std::string gtk_save = dgettext("gtk20", "_Save");
-  const std::string gtk_quit = dgettext("gtk20", "_Quit");
+  const std::string gtk_save = g_dpgettext2("gtk20", "Stock label", "_Save");
+  const std::string gtk_quit = g_dpgettext2("gtk20", "Stock label", "_Quit");
   ASSERT_NE(gtk_save, "_Save") << "GTK has no Turkish catalogue here";
   std::setlocale(LC_ALL, "C");
 
@@ -131,6 +134,13 @@ TEST(InstalledProgram, FindsItsCataloguesAfterTheTreeIsMoved) {
   Report report = probe_installed_program(moved, "tr", "tr_TR.UTF-8");
   EXPECT_TRUE(shows(report, "Ayarlar"));
   EXPECT_EQ(single(report, "stopped.Ldurum"), "Hazır.");
+}
+
+TEST(BuildTreeProgram, FindsTheCataloguesCompiledIntoTheBuildTree) {
+  // <build>/bin/ondulo reads <build>/share/locale, which the build fills.
+  Report report = probe_installed_program(ONDULO_BINARY_DIR, "en", "en_US.UTF-8");
+  EXPECT_TRUE(shows(report, "_File"));
+  EXPECT_EQ(single(report, "stopped.Ldurum"), "Ready.");
 }
 
 TEST(InstalledProgram, KeepsRunningUntilClosed) {

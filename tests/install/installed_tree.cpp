@@ -255,10 +255,15 @@ Report probe_installed_program(const std::string& prefix, const std::string& lan
   // folder; give it one that exists.
   const std::string data_home = dir.path() + "/user-data";
   mkdir(data_home.c_str(), 0700);
-  RunResult r = run({prefix + "/bin/ondulo"},
-                    {"GTK_MODULES=" + probe, "ONDULO_PROBE_REPORT=" + report_path, "LANGUAGE=" + language,
-                     "LC_ALL=" + (locale.empty() ? std::string("C") : locale), "LANG=" + locale,
-                     "XDG_DATA_HOME=" + data_home});
+  std::vector<std::string> env = {"GTK_MODULES=" + probe, "ONDULO_PROBE_REPORT=" + report_path,
+                                  "LANGUAGE=" + language, "LC_ALL=" + (locale.empty() ? std::string("C") : locale),
+                                  "LANG=" + locale, "XDG_DATA_HOME=" + data_home};
+  // In a sanitizer build the program's leak check runs at its end; full
+  // allocation stacks let the suppressions of the toolkit's own one-time
+  // allocations see past their first frames.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"))
+    env.push_back(std::string("ASAN_OPTIONS=") + asan + ":fast_unwind_on_malloc=0");
+  RunResult r = run({prefix + "/bin/ondulo"}, env);
   EXPECT_FALSE(r.killed) << "the installed program did not end";
   EXPECT_EQ(r.exit_status, 0) << r.err;
   Report report = read_report(report_path);

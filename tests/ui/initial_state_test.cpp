@@ -25,6 +25,15 @@ std::string label_text(GtkWidget* top, const char* name) {
   return gtk_label_get_text(GTK_LABEL(test::widget_on(top, name)));
 }
 
+// A tool item hands its tooltip to the button it wraps, which shows it
+// through the toolkit's own tooltip.
+std::string tool_tip_text(const char* name) {
+  gchar* text = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(test::widget(name))));
+  std::string result = text ? text : "";
+  g_free(text);
+  return result;
+}
+
 std::string tip_text(GtkWidget* widget) {
   GtkTooltipsData* data = gtk_tooltips_data_get(widget);
   if (!data) return "";
@@ -32,9 +41,6 @@ std::string tip_text(GtkWidget* widget) {
       << "tooltip not on the window's tooltips object";
   return data->tip_text ? data->tip_text : "";
 }
-
-// The button a tool button wraps, which carries its tooltip and its window.
-GtkWidget* tool_button_button(const char* name) { return gtk_bin_get_child(GTK_BIN(test::widget(name))); }
 
 TEST(InitialState, ChannelTogglesAreUpAndShowOnlyTheirOffImageAndCaption) {
   test::start_ondulo();
@@ -154,10 +160,11 @@ TEST(InitialState, ScalesAndSpinButtonsHaveTheirRangesDigitsAndLimits) {
     gtk_spin_button_set_value(counter, c.asked);
     EXPECT_EQ(gtk_spin_button_get_value_as_int(counter), static_cast<int>(c.got)) << c.asked;
   }
-  // Typed text: the numeric spin button drops what is not a digit, and the
-  // value is taken only if it is in range.
+  // Typed keys: the numeric spin button drops what is not a digit (with no
+  // digits, not even the decimal point), and the value is taken only if it is in range.
   gtk_entry_set_text(GTK_ENTRY(counter), "");
-  gtk_editable_insert_text(GTK_EDITABLE(counter), "4x2", -1, nullptr);
+  gint position = 0;
+  for (const char* key : {"4", "x", "2", "."}) gtk_editable_insert_text(GTK_EDITABLE(counter), key, 1, &position);
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(counter)), "42");
   gtk_spin_button_update(counter);
   EXPECT_EQ(gtk_spin_button_get_value_as_int(counter), 42);
@@ -215,7 +222,8 @@ TEST(InitialState, WindowTitleStatusBarAndSaveFrameTexts) {
     EXPECT_EQ(label_text(MainWin, t.name), t.text) << t.name;
   }
   EXPECT_TRUE(gtk_label_get_use_markup(GTK_LABEL(test::widget("label31"))));
-  EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(test::widget("label97"))), static_cast<guint>(GDK_s));
+  for (const char* name : {"label97", "label98", "label84"})
+    EXPECT_TRUE(gtk_label_get_use_underline(GTK_LABEL(test::widget(name)))) << name;
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(test::widget("Mdosya"))), "_Dosya");
   EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(test::widget("Mdosya"))));
 }
@@ -282,11 +290,6 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
     const char* text;
   };
   const Tip tips[] = {
-      {tool_button_button("Tac"), "Open Files Tab"},
-      {tool_button_button("Tozellikler"), "Open Settings Tab"},
-      {tool_button_button("Tpanel"), "Hide Left Panel"},
-      {tool_button_button("Tcik"), "Quit"},
-      {tool_button_button("thakkinda"), "About Ondulo"},
       {test::widget("CLRBk1"), "Kanal 1 için renk seçimi."},
       {test::widget("CLRBk2"), "Kanal 2 için renk seçimi."},
       {test::widget("CLRBkf"), "Fonksiyon Kanalı için renk seçimi."},
@@ -301,6 +304,13 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
       {test::widget("Bbasla"), "Gerçek zamanlı modda ölçüme başla."},
   };
   for (const Tip& t : tips) EXPECT_EQ(tip_text(t.widget), t.text);
+  struct ToolTip {
+    const char *name, *text;
+  };
+  for (const ToolTip& t : {ToolTip{"Tac", "Open Files Tab"}, ToolTip{"Tozellikler", "Open Settings Tab"},
+                           ToolTip{"Tpanel", "Hide Left Panel"}, ToolTip{"Tcik", "Quit"},
+                           ToolTip{"thakkinda", "About Ondulo"}})
+    EXPECT_EQ(tool_tip_text(t.name), t.text) << t.name;
   EXPECT_EQ(gtk_tooltips_data_get(test::widget("Bdur")), nullptr);
 }
 

@@ -3,6 +3,9 @@
 // only works the program's own widgets the way a user would, so that the
 // program's real handlers run.
 //
+// To count the frames the program draws, the driver stands in front of one
+// toolkit function, gtk_widget_queue_draw, and passes every call on.
+//
 // The test hands the driver one end of a connected stream socket as the file
 // descriptor named by ONDULO_DRIVER_FD. Without that variable the library does
 // nothing at all. Commands are single lines; each gets one reply line, "ok",
@@ -12,7 +15,10 @@
 // watch, the message-box watch and every command) runs on the GTK main thread,
 // from the default main context that gtk_main and every nested main loop of the
 // program iterate. The driver starts no thread of its own.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,19 +28,15 @@
 #include <string>
 #include <vector>
 
-#include <glib-unix.h>
-#include <gtk/gtk.h>
-
 namespace {
 
 int command_fd = -1;
 std::string pending_input;
 // Message boxes the driver closed, as "title: primary / secondary".
 std::vector<std::string> closed_dialogs;
-// Exposes of the screen image since the driver first saw it: each refresh
-// tick that draws a frame asks image1 to redraw, so this counts frames shown.
-unsigned long screen_exposes = 0;
-bool counting_exposes = false;
+// Frames drawn: every refresh tick that draws a frame (and every repaint of
+// the background) ends by asking the screen image image1 to redraw.
+unsigned long screen_frames = 0;
 
 // The top level registered under its own name "MainWin", or null while start-up
 // has not built it (or after the window is gone).
@@ -107,8 +109,7 @@ std::string save_screen(const std::string& path) {
   if (!pixmap) return "err image1 shows no pixmap";
   int width = 0, height = 0;
   gdk_drawable_get_size(pixmap, &width, &height);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
   if (!pixbuf) return "err cannot read the pixmap back";
   GError* gerror = nullptr;
   gboolean saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &gerror, nullptr);
@@ -134,20 +135,6 @@ std::string close_main_window() {
   return "ok";
 }
 
-gboolean count_expose(GtkWidget*, GdkEventExpose*, gpointer) {
-  ++screen_exposes;
-  return FALSE;
-}
-
-void start_counting_exposes() {
-  if (counting_exposes) return;
-  std::string error;
-  if (GtkWidget* image = named_widget("image1", error)) {
-    g_signal_connect(image, "expose-event", G_CALLBACK(count_expose), nullptr);
-    counting_exposes = true;
-  }
-}
-
 std::string run_command(const std::string& line) {
   std::string verb, rest, name, argument, error;
   split_first(line, verb, rest);
@@ -156,11 +143,10 @@ std::string run_command(const std::string& line) {
   // ping: "ok" once the main loop runs with the main window built.
   if (verb == "ping") {
     if (gtk_main_level() == 0 || !main_window()) return "err not ready";
-    start_counting_exposes();
     return "ok";
   }
-  // frames: how often the screen image has been drawn since the first ping.
-  if (verb == "frames") return "ok " + std::to_string(screen_exposes);
+  // frames: how many frames the program has drawn so far.
+  if (verb == "frames") return "ok " + std::to_string(screen_frames);
   // dialogs: the message boxes the driver has closed so far.
   if (verb == "dialogs") {
     std::string all;
@@ -195,7 +181,8 @@ std::string run_command(const std::string& line) {
   }
   // get-active NAME: a toggle's state (0/1) or a combo box's active index.
   if (verb == "get-active") {
-    if (GTK_IS_TOGGLE_BUTTON(w)) return std::string("ok ") + (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? "1" : "0");
+    if (GTK_IS_TOGGLE_BUTTON(w))
+      return std::string("ok ") + (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? "1" : "0");
     if (GTK_IS_COMBO_BOX(w)) return "ok " + std::to_string(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
     return "err " + name + " has no active state";
   }
@@ -335,3 +322,16 @@ __attribute__((constructor)) void start_driver() {
 }
 
 }  // namespace
+
+// The one toolkit function the driver stands in front of, to count the
+// program's redraw requests for its screen; every call goes on unchanged.
+// GTK main thread.
+extern "C" void gtk_widget_queue_draw(GtkWidget* widget) {
+  using QueueDraw = void (*)(GtkWidget*);
+  static QueueDraw real = reinterpret_cast<QueueDraw>(dlsym(RTLD_NEXT, "gtk_widget_queue_draw"));
+  if (widget) {
+    std::string error;
+    if (widget == named_widget("image1", error)) ++screen_frames;
+  }
+  real(widget);
+}

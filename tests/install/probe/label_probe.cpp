@@ -92,20 +92,26 @@ void dump_children(GtkWidget* w) {
 }
 
 void dump_widget(GtkWidget* w, gpointer) {
+  // Tooltips set through GtkTooltips, and those a tool item puts on its
+  // button with the newer tooltip property.
   GtkTooltipsData* tip = gtk_tooltips_data_get(w);
   if (tip && tip->tip_text) write_line("tooltip", tip->tip_text);
+  if (gchar* text = gtk_widget_get_tooltip_text(w)) {
+    write_line("tooltip", text);
+    g_free(text);
+  }
+  // A stock tool button's own button is not visited below.
+  if (GTK_IS_TOOL_ITEM(w) && gtk_bin_get_child(GTK_BIN(w))) {
+    if (gchar* text = gtk_widget_get_tooltip_text(gtk_bin_get_child(GTK_BIN(w)))) {
+      write_line("tooltip", text);
+      g_free(text);
+    }
+  }
   if (GTK_IS_FILE_CHOOSER(w)) {
     GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(w));
     for (GSList* f = filters; f; f = f->next) write_line("filter", gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
     g_slist_free(filters);
     return;  // its own widgets carry the toolkit's texts
-  }
-  if (GTK_IS_TOOL_ITEM(w)) {
-    // Tool item tooltips live on the tool item's tooltips object.
-    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(w))) {
-      GtkTooltipsData* t = gtk_tooltips_data_get(child);
-      if (t && t->tip_text && t != tip) write_line("tooltip", t->tip_text);
-    }
   }
   if (from_stock(w)) return;
   if (shows_machine_texts(w)) {

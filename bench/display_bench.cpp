@@ -1,0 +1,114 @@
+// Display timings: refresh ticks on rings holding a sine, and the capture
+// callback. Run under scripts/with-servers (needs an X server):
+//   scripts/with-servers build-display/bin/display_bench
+#include <benchmark/benchmark.h>
+#include <gdk/gdkx.h>
+
+#include <cmath>
+#include <vector>
+
+#include "capture/ring.h"
+#include "display/callbacks.h"
+#include "display/stand_ins.h"
+#include "shell/state.h"
+#include "support/gtk_support.h"
+#include "ui/support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void set_active(const char* name, bool on) {
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(lookup_widget(MainWin, name)), on);
+}
+
+// Both rings hold sines with `period` samples (channel 2 at half amplitude);
+// the write index sits at 100000.
+void prepare(double rate, int time_base, double period, float c1_amplitude = 0.5f) {
+  dSampleRate = rate;
+  GtkComboBox* zolcek = GTK_COMBO_BOX(lookup_widget(MainWin, "CBZolcek"));
+  gtk_combo_box_set_active(zolcek, time_base);
+  on_CBZolcek_changed(zolcek, nullptr);
+  for (int32_t i = 0; i < kRingSize; ++i) {
+    const double phase = 2 * kPi * std::fmod(i, period) / period;
+    ring_set(pfInput1, i, static_cast<float>(c1_amplitude * std::sin(phase)));
+    ring_set(pfInput2, i, static_cast<float>(0.25 * std::sin(phase + 1.0)));
+  }
+  ulPointer.store(100000, std::memory_order_release);
+  bDurdur = 0;
+  for (const char* t : {"TBK1ac", "TBK2ac", "TBK3ac", "RBK1cizgi", "RBK2cizgi", "RBKfcizgi",
+                        "CHBsifirisareti", "CHBsifirekseni"})
+    set_active(t, true);
+}
+
+// One tick, the redraw it asks for, and the X server round trip.
+void tick_and_sync() {
+  benchmark::DoNotOptimize(TimeOutFunc(nullptr));
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  gdk_flush();  // XSync: waits until the server has drawn everything
+}
+
+void BM_TriggeringTick_N480(benchmark::State& state) {
+  prepare(48000, 7, 96);  // 1ms/Div at 48000: N = 480, Expand
+  if (iOrnSayisi != 480) state.SkipWithError("time base is not N = 480");
+  for (auto _ : state) tick_and_sync();
+}
+BENCHMARK(BM_TriggeringTick_N480)->Unit(benchmark::kMicrosecond);
+
+void BM_TriggeringTick_N96000(benchmark::State& state) {
+  prepare(192000, 0, 192);  // 50 ms/Div at 192000: N = 96000, Expand
+  if (iOrnSayisi != 96000) state.SkipWithError("time base is not N = 96000");
+  for (auto _ : state) tick_and_sync();
+}
+BENCHMARK(BM_TriggeringTick_N96000)->Unit(benchmark::kMicrosecond);
+
+// The same tick without painting the window: Ipixmap drawing and XSync only.
+void BM_TriggeringTickNoExpose_N480(benchmark::State& state) {
+  prepare(48000, 7, 96);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TimeOutFunc(nullptr));
+    gdk_flush();
+  }
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+BENCHMARK(BM_TriggeringTickNoExpose_N480)->Unit(benchmark::kMicrosecond);
+
+// The background copy alone, with the round trip.
+void BM_BackgroundCopy(benchmark::State& state) {
+  for (auto _ : state) {
+    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, 321, 301);
+    gdk_flush();
+  }
+}
+BENCHMARK(BM_BackgroundCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_TickRejecting3000Candidates(benchmark::State& state) {
+  prepare(48000, 7, 96);
+  // All zero: every candidate is inside the band and fails only the slope,
+  // the most work the search can do.
+  for (int32_t i = 0; i < kRingSize; ++i) ring_set(pfInput1, i, 0.0f);
+  for (auto _ : state) benchmark::DoNotOptimize(TimeOutFunc(nullptr));
+}
+BENCHMARK(BM_TickRejecting3000Candidates)->Unit(benchmark::kMicrosecond);
+
+void BM_paFunc2In_1000Frames(benchmark::State& state) {
+  std::vector<float> frames(2000);
+  for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(std::sin(0.01 * i));
+  for (auto _ : state) {
+    paFunc2In(frames.data(), nullptr, 1000, nullptr, 0, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_paFunc2In_1000Frames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  test::start_ondulo();
+  display_test::StandIns stand_ins;
+  stand_ins.ensure();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,96 @@
+// Channel controls: on/off images, position sliders and their buttons.
+#include "display/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display_fixture.h"
+
+namespace {
+
+TEST(PositionButtons, TargetTable) {
+  struct Case {
+    double v, down, up;
+  } cases[] = {{0, -30, 30}, {45, 0, 60},   {10, -30, 30},   {-10, -30, 30},     {-45, -60, 0},
+               {30, 0, 60},  {-30, -60, 0}, {150, 120, 180}, {-150, -180, -120}, {29.9, -30, 30}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(position_button_target(c.v, -1), c.down) << c.v;
+    EXPECT_EQ(position_button_target(c.v, +1), c.up) << c.v;
+  }
+  EXPECT_EQ(position_from_slider(12.7), 12);
+  EXPECT_EQ(position_from_slider(-12.7), -12);
+}
+
+struct ChannelNames {
+  const char *slider, *sol, *sifir, *sag;
+  int16_t* position;
+};
+
+int value_changes = 0;
+void count_change(GtkAdjustment*, gpointer) { ++value_changes; }
+
+TEST(PositionControls, ButtonsMoveTheSliderAndThePosition) {
+  display_test::start_display();
+  const ChannelNames channels[] = {{"HSK1ypoz", "BK1sol", "BK1sifir", "BK1sag", &k1ypoz},
+                                   {"HSK2ypoz", "BK2sol", "BK2sifir", "BK2sag", &k2ypoz},
+                                   {"HSKFypoz", "BKFsol", "BKFsifir", "BKFsag", &kfypoz}};
+  struct Case {
+    double v;
+    const char* button;  // "sol", "sifir", "sag"
+    double after;
+    bool changes;
+  } cases[] = {
+      {0, "sol", -30, true},  {0, "sag", 30, true},    {45, "sol", 0, true},     {45, "sag", 60, true},
+      {10, "sol", -30, true}, {-10, "sag", 30, true},  {-45, "sol", -60, true},  {-45, "sag", 0, true},
+      {30, "sol", 0, true},   {30, "sag", 60, true},   {150, "sag", 150, false}, {-150, "sol", -150, false},
+      {0, "sifir", 0, false}, {-97, "sifir", 0, true}, {140, "sag", 150, true},
+  };
+  for (const ChannelNames& ch : channels) {
+    GtkAdjustment* adj = gtk_range_get_adjustment(GTK_RANGE(test::widget(ch.slider)));
+    g_signal_connect(adj, "value_changed", G_CALLBACK(count_change), nullptr);
+    for (const Case& c : cases) {
+      gtk_adjustment_set_value(adj, c.v);
+      ASSERT_EQ(*ch.position, static_cast<int16_t>(c.v)) << ch.slider << " " << c.v;
+      value_changes = 0;
+      const std::string b = c.button;
+      gtk_button_clicked(GTK_BUTTON(test::widget(b == "sol" ? ch.sol : b == "sag" ? ch.sag : ch.sifir)));
+      EXPECT_EQ(gtk_adjustment_get_value(adj), c.after) << ch.slider << " " << c.v << " " << c.button;
+      EXPECT_EQ(*ch.position, static_cast<int16_t>(c.after)) << ch.slider << " " << c.v << " " << c.button;
+      EXPECT_EQ(value_changes, c.changes ? 1 : 0) << ch.slider << " " << c.v << " " << c.button;
+    }
+    gtk_adjustment_set_value(adj, 12.7);
+    EXPECT_EQ(*ch.position, 12);
+    gtk_adjustment_set_value(adj, -12.7);
+    EXPECT_EQ(*ch.position, -12);
+    gtk_adjustment_set_value(adj, 0);
+  }
+}
+
+TEST(ChannelToggles, SwapTheIndicatorImages) {
+  display_test::start_display();
+  const char* sets[][3] = {{"TBK1ac", "IK1bagli", "IK1baglidegil"},
+                           {"TBK2ac", "IK2bagli", "IK2baglidegil"},
+                           {"TBK3ac", "IKFbagli", "IKFbaglidegil"}};
+  for (auto& s : sets) {
+    EXPECT_FALSE(gtk_widget_get_visible(test::widget(s[1]))) << s[1];
+    EXPECT_TRUE(gtk_widget_get_visible(test::widget(s[2]))) << s[2];
+    display_test::set_toggle(s[0], true);
+    EXPECT_TRUE(gtk_widget_get_visible(test::widget(s[1]))) << s[1];
+    EXPECT_FALSE(gtk_widget_get_visible(test::widget(s[2]))) << s[2];
+    display_test::set_toggle(s[0], false);
+    EXPECT_FALSE(gtk_widget_get_visible(test::widget(s[1]))) << s[1];
+    EXPECT_TRUE(gtk_widget_get_visible(test::widget(s[2]))) << s[2];
+  }
+}
+
+TEST(TriggerLevel, ZeroButtonPutsTheSliderBackAtZero) {
+  display_test::start_display();
+  GtkAdjustment* adj = gtk_range_get_adjustment(GTK_RANGE(test::widget("HSTseviye")));
+  EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0);
+  gtk_adjustment_set_value(adj, 4.25);
+  gtk_button_clicked(GTK_BUTTON(test::widget("BTSeviyesifir")));
+  EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0);
+}
+
+}  // namespace

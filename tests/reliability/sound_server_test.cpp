@@ -1,0 +1,257 @@
+// Faults of the sound server while the oscilloscope uses it: killed while
+// capturing, gone before Start, gone while the stream is stopped, suspended
+// for two seconds. Each case runs the real start-up and the real handlers
+// against a PulseAudio server of its own (the shared server of the test
+// command is never touched), and guards every call that might block for
+// ever with a watchdog: a hang fails the case with the name of the call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "capture/capture.h"
+#include "capture/ring.h"
+#include "display/callbacks.h"
+#include "reliability_support.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "support/gtk_support.h"
+
+namespace {
+
+// Generous: only a call that never returns trips it.
+constexpr int kHangSeconds = 30;
+
+const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
+const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
+const char kStopFailed[] = "Portaudio Veri Akimi Durdurulamadi.";
+
+struct Labels {
+  std::string durum, kanal, ornekleme, aygit;
+  bool operator==(const Labels& o) const {
+    return durum == o.durum && kanal == o.kanal && ornekleme == o.ornekleme && aygit == o.aygit;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Labels& l) {
+  return os << "{" << l.durum << "|" << l.kanal << "|" << l.ornekleme << "|" << l.aygit << "}";
+}
+Labels labels() {
+  return {rel::label_text("Ldurum"), rel::label_text("Lkanal"), rel::label_text("Lornekleme"),
+          rel::label_text("Laygit")};
+}
+
+float loudest_sample() {
+  float m = 0;
+  for (int32_t i = 0; i < kRingSize; ++i) m = std::max(m, std::fabs(ring_get(pfInput1, i)));
+  return m;
+}
+
+bool device_combo_sensitive() { return gtk_widget_get_sensitive(test::widget("CBAygitlar")); }
+
+bool shown(const test::DialogCatcher& dialogs, const char* primary) {
+  for (const test::CaughtDialog& d : dialogs.dialogs())
+    if (d.primary == primary) return true;
+  return false;
+}
+
+std::string all_primaries(const test::DialogCatcher& dialogs) {
+  std::string s;
+  for (const test::CaughtDialog& d : dialogs.dialogs()) s += "[" + d.primary + "]";
+  return s.empty() ? "none" : s;
+}
+
+void press_start(const char* when) {
+  rel::Watchdog w(std::string("Start (on_Bbasla_clicked) ") + when, kHangSeconds);
+  on_Bbasla_clicked(nullptr, nullptr);
+  test::pump(100);  // lets a box that Start raised be seen and closed
+}
+
+void press_stop(const char* when) {
+  rel::Watchdog w(std::string("Stop (on_Bdur_clicked) ") + when, kHangSeconds);
+  on_Bdur_clicked(nullptr, nullptr);
+  test::pump(100);
+}
+
+// Stop counts as done when the state is honestly "stopped".
+bool stopped_honestly() {
+  return bDurdur == 1 && rel::label_text("Ldurum") == "Hazir." && device_combo_sensitive();
+}
+
+// A private server, start-up, Start, and a screen with a triggered trace.
+class CapturingFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
+    test::start_ondulo();
+    ASSERT_GT(iInputDevCount, 0) << "the sound library lists no input device of the private server";
+    at_start_up = labels();
+  }
+
+  void start_capturing() {
+    // Channel 1 is off at start-up; its trace is what shows the picture.
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
+    press_start("with the server running");
+    ASSERT_EQ(rel::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
+    ASSERT_TRUE(rel::wait_for_frames(20000, 20000)) << "no samples arrived from the private server";
+    const std::vector<unsigned char> bare = rel::background_bytes();
+    ASSERT_TRUE(test::pump_until([&] { return rel::screen_bytes() != bare; }, 10000))
+        << "the 1 kHz signal never drew a trace; loudest sample " << loudest_sample();
+  }
+
+  rel::PrivatePulse pulse;  // before start-up: it points the sound library at itself
+  test::DialogCatcher dialogs;
+  Labels at_start_up;
+};
+
+using SoundServerKilled = CapturingFixture;
+
+TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndStopIsHonest) {
+  start_capturing();
+  pulse.kill_server();
+  {
+    rel::Watchdog w("the main loop (refresh timer) after the server was killed", kHangSeconds);
+    test::pump(300);  // samples already on their way may still be drawn
+  }
+  const std::vector<unsigned char> after_kill = rel::screen_bytes();
+  {
+    rel::Watchdog w("the main loop (refresh timer) after the server was killed", kHangSeconds);
+    test::pump(1000);
+  }
+  EXPECT_TRUE(rel::screen_bytes() == after_kill) << "the picture changed with no server delivering";
+  EXPECT_TRUE(after_kill != rel::background_bytes()) << "the last trace was wiped";
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+
+  press_stop("after the server was killed");
+  const bool reported = shown(dialogs, kStopFailed);
+  EXPECT_TRUE(reported || stopped_honestly())
+      << "Stop neither stopped (Ldurum \"" << rel::label_text("Ldurum") << "\", bDurdur " << bDurdur
+      << ", device list " << (device_combo_sensitive() ? "sensitive" : "insensitive")
+      << ") nor reported -29; dialogs: " << all_primaries(dialogs);
+  if (reported) {
+    EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+  }
+}
+
+TEST_F(SoundServerKilled, WhileCapturingClosingTheWindowStillEndsTheRun) {
+  start_capturing();
+  pulse.kill_server();
+  test::pump(300);
+  {
+    // The real close path: a delete event on the main window runs
+    // on_MainWin_delete_event, the window is destroyed, its "destroy" ends the
+    // main loop, then the shut-down.
+    rel::Watchdog w("closing the main window and shutting down after the server was killed", kHangSeconds);
+    const gint64 t0 = g_get_monotonic_time();
+    g_idle_add(
+        [](gpointer) -> gboolean {
+          GdkEvent* ev = gdk_event_new(GDK_DELETE);
+          ev->any.window = GDK_WINDOW(g_object_ref(MainWin->window));
+          ev->any.send_event = TRUE;
+          gtk_main_do_event(ev);
+          gdk_event_free(ev);
+          return FALSE;
+        },
+        nullptr);
+    gtk_main();
+    ondulo_shutdown();
+    RecordProperty("close_and_shutdown_ms", static_cast<int>((g_get_monotonic_time() - t0) / 1000));
+  }
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(Ipixmap, nullptr);
+  EXPECT_EQ(pfInput1, nullptr);
+}
+
+TEST_F(SoundServerKilled, WhileCapturingStopThenStartOnceTheServerIsBackDoNotHang) {
+  start_capturing();
+  pulse.kill_server();
+  test::pump(300);
+  press_stop("after the server was killed");
+  ASSERT_TRUE(pulse.start());
+  press_start("after the killed server came back");
+  // Either capture goes on, or the failure is reported and nothing claims
+  // to run.
+  if (shown(dialogs, kOpenFailed) || shown(dialogs, kStartFailed)) {
+    EXPECT_NE(rel::label_text("Ldurum"), "Calisiyor.")
+        << "Start failed (" << all_primaries(dialogs) << ") but the status bar says capture runs";
+    EXPECT_TRUE(device_combo_sensitive()) << "no way left to pick a device and start afresh";
+  } else {
+    EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
+    EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "Start claimed success but no samples arrive";
+  }
+}
+
+using SoundServerGone = CapturingFixture;
+
+TEST_F(SoundServerGone, BeforeStartShowsMinus27AndTheNextStartAfterItsReturnWorks) {
+  pulse.kill_server();
+  press_start("with the server gone");
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
+  EXPECT_EQ(dialogs.dialogs()[0].secondary, "OpenStream fonksiyonu basarisiz oldu.");
+  EXPECT_EQ(pStream, nullptr);
+  EXPECT_EQ(labels(), at_start_up);
+  EXPECT_TRUE(device_combo_sensitive());
+  EXPECT_FALSE(refresh_timer_alive());
+
+  ASSERT_TRUE(pulse.start());
+  press_start("after the server came back");
+  EXPECT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "no samples after the server came back";
+  press_stop("after capturing again");
+  EXPECT_TRUE(stopped_honestly());
+}
+
+// A stream opened and stopped before the server went away: Start must not
+// hang on it, whether or not the server is back by then. Either it reports
+// the failure and nothing claims to run, or capture really goes on.
+class SoundServerGoneWhileStopped : public CapturingFixture {
+ protected:
+  void start_after_the_server_died(bool server_back_before_start) {
+    start_capturing();
+    press_stop("before the server goes");
+    ASSERT_TRUE(stopped_honestly());
+    pulse.kill_server();
+    if (server_back_before_start) {
+      ASSERT_TRUE(pulse.start());
+    }
+    press_start(server_back_before_start ? "on a stream stopped before the server was restarted"
+                                         : "on a stream stopped before the server died");
+    if (!dialogs.dialogs().empty()) {
+      EXPECT_NE(rel::label_text("Ldurum"), "Calisiyor.") << all_primaries(dialogs);
+      EXPECT_TRUE(device_combo_sensitive());
+    } else {
+      EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+      EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "Start claimed success but no samples arrive";
+    }
+  }
+};
+
+TEST_F(SoundServerGoneWhileStopped, StartWithTheServerStillGoneDoesNotHang) {
+  start_after_the_server_died(false);
+}
+
+TEST_F(SoundServerGoneWhileStopped, StartAfterTheServerCameBackDoesNotHang) {
+  start_after_the_server_died(true);
+}
+
+using SoundServerSuspended = CapturingFixture;
+
+TEST_F(SoundServerSuspended, ForTwoSecondsCaptureGoesOnAfterwards) {
+  start_capturing();
+  pulse.suspend_server();
+  {
+    rel::Watchdog w("the main loop while the server was suspended", kHangSeconds);
+    test::pump(2000);
+  }
+  pulse.resume_server();
+  EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "capture did not go on after the server resumed";
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+  EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+  press_stop("after the server resumed");
+  EXPECT_TRUE(stopped_honestly());
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "ui/x_events.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <X11/Xlib.h>
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+
+#include "shell/state.h"
+#include "support/gtk_support.h"
+
+namespace ui_test {
+namespace {
+
+// libX11 is already loaded by GDK; its calls are taken from the process
+// rather than linked, so the tests need nothing beyond GTK.
+using SendEventFn = Status (*)(Display*, Window, Bool, long, XEvent*);
+
+SendEventFn send_event_fn() {
+  static SendEventFn fn = reinterpret_cast<SendEventFn>(dlsym(RTLD_DEFAULT, "XSendEvent"));
+  return fn;
+}
+
+// Asked of the main window, which listens for property changes (a popup
+// menu's window does not, and asking through it would never return).
+Time server_time(GtkWidget*) {
+  if (!MainWin || !MainWin->window) return CurrentTime;
+  return gdk_x11_get_server_time(MainWin->window);
+}
+
+// The X window GTK delivers this widget's pointer events on, and the
+// widget's centre in that window's coordinates.
+GdkWindow* event_window(GtkWidget* widget, int* x, int* y) {
+  GdkWindow* window = nullptr;
+  if (GTK_IS_BUTTON(widget))
+    window = GTK_BUTTON(widget)->event_window;
+  else if (GTK_IS_MENU_ITEM(widget))
+    window = GTK_MENU_ITEM(widget)->event_window;
+  else if (GTK_IS_VIEWPORT(widget))
+    window = gtk_viewport_get_bin_window(GTK_VIEWPORT(widget));
+  else if (gtk_widget_get_has_window(widget))
+    window = widget->window;
+  if (GTK_IS_TOOL_BUTTON(widget)) return event_window(gtk_bin_get_child(GTK_BIN(widget)), x, y);
+  EXPECT_NE(window, nullptr) << "no input window for " << G_OBJECT_TYPE_NAME(widget);
+  *x = widget->allocation.width / 2;
+  *y = widget->allocation.height / 2;
+  return window;
+}
+
+void fill_common(XEvent& event, GdkWindow* window, int x, int y, Time time) {
+  Display* display = GDK_WINDOW_XDISPLAY(window);
+  int root_x = 0, root_y = 0;
+  gdk_window_get_origin(window, &root_x, &root_y);
+  // Button, key and crossing events begin with the same fields.
+  XButtonEvent& b = event.xbutton;
+  b.display = display;
+  b.window = GDK_WINDOW_XID(window);
+  b.root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_drawable_get_screen(window)));
+  b.subwindow = None;
+  b.time = time;
+  b.x = x;
+  b.y = y;
+  b.x_root = root_x + x;
+  b.y_root = root_y + y;
+}
+
+void send(GdkWindow* window, long mask, XEvent& event) {
+  SendEventFn fn = send_event_fn();
+  ASSERT_NE(fn, nullptr) << "XSendEvent not found";
+  // Propagating, like a real press: a window that does not ask for the event
+  // hands it to the nearest ancestor that does.
+  fn(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), True, mask, &event);
+  gdk_flush();
+}
+
+void send_enter(GdkWindow* window, int x, int y, Time time) {
+  XEvent event = {};
+  event.xcrossing.type = EnterNotify;
+  fill_common(event, window, x, y, time);
+  event.xcrossing.mode = NotifyNormal;
+  event.xcrossing.detail = NotifyNonlinear;
+  event.xcrossing.focus = False;
+  event.xcrossing.same_screen = True;
+  event.xcrossing.state = 0;
+  send(window, EnterWindowMask, event);
+}
+
+// A menu that has just opened ignores crossings until the pointer moves.
+void send_motion(GdkWindow* window, int x, int y, Time time) {
+  XEvent event = {};
+  event.xmotion.type = MotionNotify;
+  fill_common(event, window, x, y, time);
+  event.xmotion.state = 0;
+  event.xmotion.is_hint = NotifyNormal;
+  event.xmotion.same_screen = True;
+  send(window, PointerMotionMask, event);
+}
+
+void send_button(GdkWindow* window, int x, int y, guint button, bool is_press, Time time) {
+  XEvent event = {};
+  event.xbutton.type = is_press ? ButtonPress : ButtonRelease;
+  fill_common(event, window, x, y, time);
+  event.xbutton.button = button;
+  event.xbutton.same_screen = True;
+  event.xbutton.state = is_press ? 0 : (Button1Mask << (button - 1));
+  send(window, is_press ? ButtonPressMask : ButtonReleaseMask, event);
+}
+
+void settle() { test::pump(30); }
+
+}  // namespace
+
+void press(GtkWidget* widget, guint button) {
+  int x = 0, y = 0;
+  GdkWindow* window = event_window(widget, &x, &y);
+  if (!window) return;
+  // The pointer first enters the top level, as it would on its way in: the
+  // toolkit only follows the pointer inside a top level it has entered.
+  GdkWindow* top = gdk_window_get_toplevel(window);
+  int window_x = 0, window_y = 0, top_x = 0, top_y = 0;
+  gdk_window_get_origin(window, &window_x, &window_y);
+  gdk_window_get_origin(top, &top_x, &top_y);
+  send_enter(top, window_x - top_x + x, window_y - top_y + y, server_time(widget));
+  settle();
+  send_enter(window, x, y, server_time(widget));
+  settle();
+  send_motion(window, x, y, server_time(widget));
+  settle();
+  send_button(window, x, y, button, true, server_time(widget));
+  settle();
+}
+
+void click(GtkWidget* widget, guint button) {
+  int x = 0, y = 0;
+  GdkWindow* window = event_window(widget, &x, &y);
+  if (!window) return;
+  press(widget, button);
+  send_button(window, x, y, button, false, server_time(widget));
+  settle();
+}
+
+void press_key(GtkWidget* toplevel, guint keyval, guint modifiers) {
+  GdkKeymapKey* keys = nullptr;
+  gint n_keys = 0;
+  ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys));
+  guint keycode = keys[0].keycode;
+  g_free(keys);
+  GdkWindow* window = toplevel->window;
+  for (bool is_press : {true, false}) {
+    XEvent event = {};
+    event.xkey.type = is_press ? KeyPress : KeyRelease;
+    fill_common(event, window, 1, 1, server_time(toplevel));
+    event.xkey.keycode = keycode;
+    event.xkey.same_screen = True;
+    event.xkey.state = modifiers;
+    send(window, is_press ? KeyPressMask : KeyReleaseMask, event);
+    settle();
+  }
+}
+
+void send_close_request(GtkWidget* window) {
+  GdkEvent* event = gdk_event_new(GDK_CLIENT_EVENT);
+  event->client.window = GDK_WINDOW(g_object_ref(window->window));
+  event->client.send_event = TRUE;
+  event->client.message_type = gdk_atom_intern("WM_PROTOCOLS", FALSE);
+  event->client.data_format = 32;
+  event->client.data.l[0] = static_cast<long>(gdk_x11_atom_to_xatom(gdk_atom_intern("WM_DELETE_WINDOW", FALSE)));
+  event->client.data.l[1] = static_cast<long>(server_time(window));
+  gdk_event_send_client_message(event, GDK_WINDOW_XID(window->window));
+  gdk_event_free(event);
+  gdk_flush();
+  settle();
+}
+
+// A menu opens only if it gets the server's pointer and keyboard grab. Tests
+// running side by side may hold it for a moment with a menu of their own;
+// the toolkit then does not open the menu at all, and the user tries again.
+constexpr int kOpenAttempts = 40;
+
+bool menu_open(GtkWidget* menu, GtkWidget* item) {
+  return test::pump_until([&] { return gtk_widget_get_mapped(menu) && gtk_widget_get_mapped(item); }, 500);
+}
+
+bool press_until_open(GtkWidget* widget, guint button, GtkWidget* menu, GtkWidget* item) {
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    press(widget, button);
+    if (menu_open(menu, item)) return true;
+  }
+  return false;
+}
+
+void choose_from_menu_bar(GtkWidget* menubar_item, GtkWidget* item) {
+  GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menubar_item));
+  bool opened = false;
+  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+    click(menubar_item);
+    opened = menu_open(menu, item);
+    if (!opened) gtk_menu_shell_deactivate(GTK_MENU_SHELL(menubar_item->parent));
+  }
+  ASSERT_TRUE(opened) << "the menu did not open";
+  // From here on the keyboard, as a user would: a menu that the menu bar
+  // opened under a click only selects an item once the pointer really
+  // moves over it, and this pointer stays where it is.
+  int downs = 0;
+  for (GList* l = GTK_MENU_SHELL(menu)->children; l; l = l->next) {
+    GtkWidget* child = GTK_WIDGET(l->data);
+    if (GTK_IS_SEPARATOR_MENU_ITEM(child) || !gtk_widget_is_sensitive(child) || !gtk_widget_get_visible(child))
+      continue;
+    ++downs;
+    if (child == item) break;
+  }
+  GtkWidget* menu_window = GTK_MENU(menu)->toplevel;
+  for (int i = 0; i < downs; ++i) press_key(menu_window, GDK_Down, 0);
+  ASSERT_EQ(GTK_MENU_SHELL(menu)->active_menu_item, item) << "the keyboard did not reach the item";
+  press_key(menu_window, GDK_Return, 0);
+}
+
+void choose_from_popup(GtkWidget* menu, GtkWidget* item) {
+  bool opened = false;
+  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+    // No activation time: the toolkit then takes the next release as a choice.
+    gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, nullptr, nullptr, 0, GDK_CURRENT_TIME);
+    opened = menu_open(menu, item);
+  }
+  ASSERT_TRUE(opened) << "the menu did not open";
+  click(item);
+}
+
+}  // namespace ui_test
