@@ -8,11 +8,13 @@
 
 ONDULO_PRIV=""
 ONDULO_PIDS=()
+ONDULO_XVFB_PID=""   # for the benchmarks, which measure the X server too
 
 start_private_xvfb() {
   local dfile="$ONDULO_PRIV/display"
   : >"$dfile"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dfile" 2>"$ONDULO_PRIV/xvfb.log" &
+  ONDULO_XVFB_PID=$!
   ONDULO_PIDS+=($!)
   local i
   for i in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done

@@ -12,6 +12,9 @@
 // ONDULO_BENCH_MAX_RATE=R makes every input device refuse sample rates above
 // R, as a sound card whose highest rate is R does; the program's device
 // catalogue then opens it at R.
+//
+// ONDULO_BENCH_INPUT_LATENCY=S asks PortAudio for S seconds of input latency
+// instead of what the program asks for, to see what the latency choice costs.
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtk/gtk.h>
@@ -124,9 +127,11 @@ void write_figures() {
 }
 
 double max_rate = 0;
+double input_latency = 0;
 
 __attribute__((constructor)) void start_preload() {
   if (const char* r = std::getenv("ONDULO_BENCH_MAX_RATE")) max_rate = std::atof(r);
+  if (const char* l = std::getenv("ONDULO_BENCH_INPUT_LATENCY")) input_latency = std::atof(l);
   ticks_file = std::getenv("ONDULO_BENCH_TICKS");
   if (ticks_file == nullptr) return;
   globals.write_index = static_cast<const std::atomic<uint32_t>*>(program_symbol("ulPointer"));
@@ -160,4 +165,19 @@ extern "C" PaError Pa_IsFormatSupported(const PaStreamParameters* input,
   static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "Pa_IsFormatSupported"));
   if (max_rate > 0 && input != nullptr && rate > max_rate) return paInvalidSampleRate;
   return real(input, output, rate);
+}
+
+extern "C" PaError Pa_OpenStream(PaStream** stream, const PaStreamParameters* input,
+                                 const PaStreamParameters* output, double rate,
+                                 unsigned long frames, PaStreamFlags flags,
+                                 PaStreamCallback* callback, void* user) {
+  using Real = PaError (*)(PaStream**, const PaStreamParameters*, const PaStreamParameters*,
+                           double, unsigned long, PaStreamFlags, PaStreamCallback*, void*);
+  static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "Pa_OpenStream"));
+  if (input_latency > 0 && input != nullptr) {
+    PaStreamParameters changed = *input;
+    changed.suggestedLatency = input_latency;
+    return real(stream, &changed, output, rate, frames, flags, callback, user);
+  }
+  return real(stream, input, output, rate, frames, flags, callback, user);
 }

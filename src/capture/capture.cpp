@@ -21,6 +21,8 @@ void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;
 namespace {
 
 bool sound_library_started = false;
+// True from a successful start until the stream is stopped or closed.
+bool capture_running = false;
 
 void recompute_time_base_from_combo() {
   // A missing combo box is already a warning from lookup_widget; the handler
@@ -59,6 +61,32 @@ const InputDev* selected_device_record() {
   return &psInputDevs[entry];
 }
 
+namespace {
+
+// Opens the capture stream on `dev` at dSampleRate into pStream; reports -27
+// and leaves pStream null when the library refuses. GTK main thread.
+bool open_capture_stream(const InputDev& dev, int channels) {
+  const SoundApi& api = sound_api();
+  PaStreamParameters in{};
+  in.device = dev.iDeviceID;
+  in.channelCount = channels;
+  in.sampleFormat = paFloat32;
+  const PaDeviceInfo* info = api.device_info(dev.iDeviceID);
+  in.suggestedLatency = info ? info->defaultLowInputLatency : 0.0;
+  in.hostApiSpecificStreamInfo = nullptr;
+  PaStream* opened = nullptr;
+  if (api.open(&opened, &in, dSampleRate, kFramesPerBuffer, channels == 1 ? paFunc1In : paFunc2In) !=
+          paNoError ||
+      opened == nullptr) {
+    hata(kErrOpenStream);
+    return false;
+  }
+  pStream = opened;
+  return true;
+}
+
+}  // namespace
+
 // GTK main thread.
 void baslat() {
   const SoundApi& api = sound_api();
@@ -70,22 +98,16 @@ void baslat() {
 
   if (pStream == nullptr) {
     dSampleRate = dev->dMaxSampleRate;
-    PaStreamParameters in{};
-    in.device = dev->iDeviceID;
-    in.channelCount = channels;
-    in.sampleFormat = paFloat32;
-    const PaDeviceInfo* info = api.device_info(dev->iDeviceID);
-    in.suggestedLatency = info ? info->defaultLowInputLatency : 0.0;
-    in.hostApiSpecificStreamInfo = nullptr;
-    PaStream* opened = nullptr;
-    if (api.open(&opened, &in, dSampleRate, kFramesPerBuffer, channels == 1 ? paFunc1In : paFunc2In) !=
-            paNoError ||
-        opened == nullptr) {
-      hata(kErrOpenStream);
-      return;
-    }
-    pStream = opened;
+    if (!open_capture_stream(*dev, channels)) return;
     links->recompute_time_base();
+  } else if (api.active(pStream) == 0) {
+    // A stopped stream is started again as a fresh stream on the same device,
+    // rate and callback: starting an old stream whose sound server went away
+    // while it was stopped (or came back since) never returns. The rate, and
+    // so the time base, stay as they are.
+    api.close(pStream);
+    pStream = nullptr;
+    if (!open_capture_stream(*dev, channels)) return;
   }
 
   // Running already (or the library cannot tell): the cleared rings are all
@@ -95,6 +117,7 @@ void baslat() {
     hata(kErrStartStream);
     return;
   }
+  capture_running = true;
   bDurdur = 0;
   set_device_combo_sensitive(false);
   links->start_refresh();
@@ -109,12 +132,19 @@ void baslat() {
 // GTK main thread.
 void durdur() {
   const SoundApi& api = sound_api();
-  if (pStream == nullptr || api.active(pStream) != 1) return;
-  if (api.stop(pStream) != paNoError) {
+  if (pStream == nullptr) return;
+  if (api.active(pStream) != 1) {
+    // Not running. If it was started and never stopped, it ended by itself
+    // (its sound server went away): Stop brings the program back to stopped
+    // so the user can start again or pick another device.
+    if (!capture_running) return;
+    api.stop(pStream);
+  } else if (api.stop(pStream) != paNoError) {
     // Still running: bDurdur stays 0 and the refresh goes on.
     hata(kErrStopStream);
     return;
   }
+  capture_running = false;
   bDurdur = 1;
   set_device_combo_sensitive(true);
   set_label("Ldurum", _("Hazir."));
@@ -187,6 +217,7 @@ void close_stream_at_exit() {
   }
   api.close(pStream);
   pStream = nullptr;
+  capture_running = false;
 }
 
 // After the main loop, after close_stream_at_exit. GTK main thread.

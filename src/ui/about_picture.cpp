@@ -16,8 +16,8 @@ void set_colour(GdkGC* gc, guint16 red, guint16 green, guint16 blue) {
 }
 
 // Draws one line of text and returns its width in pixels.
-int draw_text(GdkPixmap* pixmap, GdkGC* gc, PangoLayout* text, const char* font, const char* content,
-              int x, int y) {
+int draw_text(GdkPixmap* pixmap, GdkGC* gc, PangoLayout* text, const char* font, const char* content, int x,
+              int y) {
   PangoFontDescription* description = pango_font_description_from_string(font);
   pango_layout_set_font_description(text, description);
   pango_font_description_free(description);

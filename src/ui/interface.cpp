@@ -133,18 +133,27 @@ struct ChannelNames {
 };
 
 const ChannelNames kChannels[] = {
-    {"TBK1ac", "alignment18", "vbox10", "IK1baglidegil", "IK1bagli", "label71", N_("C1"),
-     "CLRBk1", N_("Kanal 1 için renk seçimi."), "CBK1olcek", false, "hbox27", "RBK1nokta",
-     "RBK1cizgi", "HSK1ypoz", "BK1sol", "BK1sifir", N_("Göstergenin ortasına hizala."), "BK1sag",
-     "hseparator3"},
-    {"TBK2ac", "alignment19", "vbox11", "IK2baglidegil", "IK2bagli", "label72", N_("C2"),
-     "CLRBk2", N_("Kanal 2 için renk seçimi."), "CBK2olcek", true, "hbox28", "RBK2nokta",
-     "RBK2cizgi", "HSK2ypoz", "BK2sol", "BK2sifir", N_("Gösterenin ortasına hizala."), "BK2sag",
-     "hseparator2"},
-    {"TBK3ac", "alignment20", "vbox12", "IKFbaglidegil", "IKFbagli", "label73", N_("Cf"),
-     "CLRBkf", N_("Fonksiyon Kanalı için renk seçimi."), "CBKFolcek", true, "hbox29", "RBKfnokta",
-     "RBKfcizgi", "HSKFypoz", "BKFsol", "BKFsifir", N_("Göstergenin ortasına hizala."), "BKFsag",
-     nullptr},
+    {"TBK1ac",        "alignment18", "vbox10",
+     "IK1baglidegil", "IK1bagli",    "label71",
+     N_("C1"),        "CLRBk1",      N_("Kanal 1 için renk seçimi."),
+     "CBK1olcek",     false,         "hbox27",
+     "RBK1nokta",     "RBK1cizgi",   "HSK1ypoz",
+     "BK1sol",        "BK1sifir",    N_("Göstergenin ortasına hizala."),
+     "BK1sag",        "hseparator3"},
+    {"TBK2ac",        "alignment19", "vbox11",
+     "IK2baglidegil", "IK2bagli",    "label72",
+     N_("C2"),        "CLRBk2",      N_("Kanal 2 için renk seçimi."),
+     "CBK2olcek",     true,          "hbox28",
+     "RBK2nokta",     "RBK2cizgi",   "HSK2ypoz",
+     "BK2sol",        "BK2sifir",    N_("Gösterenin ortasına hizala."),
+     "BK2sag",        "hseparator2"},
+    {"TBK3ac",        "alignment20", "vbox12",
+     "IKFbaglidegil", "IKFbagli",    "label73",
+     N_("Cf"),        "CLRBkf",      N_("Fonksiyon Kanalı için renk seçimi."),
+     "CBKFolcek",     true,          "hbox29",
+     "RBKfnokta",     "RBKfcizgi",   "HSKFypoz",
+     "BKFsol",        "BKFsifir",    N_("Göstergenin ortasına hizala."),
+     "BKFsag",        nullptr},
 };
 
 const char* const kVoltsPerDivision[] = {N_("20 V/Div"), N_("10 V/Div"), N_("5 V/Div"), N_("2 V/Div"),
@@ -210,8 +219,8 @@ void build_channel(NameList& names, GtkTooltips* tooltips, GtkWidget* table, con
 
 // A frame of the side notebook's Settings page: markup label widget and an
 // alignment body indented on the left.
-GtkWidget* settings_frame(NameList& names, GtkWidget* page, const char* frame_name,
-                          const char* label_name, const char* label_text, const char* alignment_name) {
+GtkWidget* settings_frame(NameList& names, GtkWidget* page, const char* frame_name, const char* label_name,
+                          const char* label_text, const char* alignment_name) {
   GtkWidget* frame = names.add(shown(gtk_frame_new(nullptr)), frame_name);
   pack(page, frame, FALSE, FALSE, 0);
   GtkWidget* label = names.add(markup_label(label_text), label_name);
@@ -241,9 +250,9 @@ GtkWidget* panel_frame(NameList& names, GtkWidget* column, gboolean fill, const 
 
 // The content of a button: a centred box with a stock image and a mnemonic
 // label.
-void image_and_label(NameList& names, GtkWidget* button, const char* alignment_name,
-                     const char* box_name, const char* image_name, const char* stock,
-                     GtkIconSize size, const char* label_name, const char* text) {
+void image_and_label(NameList& names, GtkWidget* button, const char* alignment_name, const char* box_name,
+                     const char* image_name, const char* stock, GtkIconSize size, const char* label_name,
+                     const char* text) {
   GtkWidget* alignment = names.add(shown(gtk_alignment_new(0.5, 0.5, 0, 0)), alignment_name);
   add(button, alignment);
   GtkWidget* box = names.add(shown(gtk_hbox_new(FALSE, 2)), box_name);
@@ -297,8 +306,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   add(notebook, vbox7);
   gtk_container_set_border_width(GTK_CONTAINER(vbox7), 3);
 
-  GtkWidget* alignment13 = settings_frame(names, vbox7, "frame12", "label46",
-                                          N_("<b> Select Sound Card </b>"), "alignment13");
+  GtkWidget* alignment13 =
+      settings_frame(names, vbox7, "frame12", "label46", N_("<b> Select Sound Card </b>"), "alignment13");
   GtkWidget* vbox13 = names.add(shown(gtk_vbox_new(FALSE, 6)), "vbox13");
   add(alignment13, vbox13);
   GtkWidget* scrolledwindow3 = names.add(shown(gtk_scrolled_window_new(nullptr, nullptr)), "scrolledwindow3");
@@ -328,12 +337,12 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   GtkWidget* table11 = names.add(shown(gtk_table_new(7, 4, FALSE)), "table11");
   add(alignment15, table11);
   gtk_table_set_col_spacings(GTK_TABLE(table11), 3);
-  GtkWidget* marker = names.add(shown(gtk_check_button_new_with_mnemonic(_("Point to zero."))),
-                                "CHBsifirisareti");
+  GtkWidget* marker =
+      names.add(shown(gtk_check_button_new_with_mnemonic(_("Point to zero."))), "CHBsifirisareti");
   attach(table11, marker, 0, 4, 0, 1, kFill, kNone);
   set_active(marker, TRUE);
-  GtkWidget* axis = names.add(shown(gtk_check_button_new_with_mnemonic(_("Draw zero axis."))),
-                              "CHBsifirekseni");
+  GtkWidget* axis =
+      names.add(shown(gtk_check_button_new_with_mnemonic(_("Draw zero axis."))), "CHBsifirekseni");
   attach(table11, axis, 0, 4, 1, 2, kFill, kNone);
 
   // The grid group forms in this order; "Yok" joins last but sits on top.
@@ -343,9 +352,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
     guint left, top;
   };
   static const RadioCell kGrids[] = {
-      {"RBizgara1", N_("Grid 1"), 1, 3}, {"RBizgara2", N_("Grid 2"), 1, 4},
-      {"RBizgara3", N_("Grid 3"), 1, 5}, {"RBizgara4", N_("Grid 4"), 1, 6},
-      {"RBizgarayok", N_("Yok"), 1, 2},
+      {"RBizgara1", N_("Grid 1"), 1, 3}, {"RBizgara2", N_("Grid 2"), 1, 4}, {"RBizgara3", N_("Grid 3"), 1, 5},
+      {"RBizgara4", N_("Grid 4"), 1, 6}, {"RBizgarayok", N_("Yok"), 1, 2},
   };
   GtkWidget* previous = nullptr;
   for (const RadioCell& cell : kGrids) {
@@ -361,9 +369,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   gtk_misc_set_alignment(GTK_MISC(label64), 0, 0.5);
   attach(table11, label64, 2, 3, 2, 3, kFill, kNone);
   static const RadioCell kColours[] = {
-      {"RBGyesil", N_("Green"), 3, 2},  {"RBGturuncu", N_("Orange"), 3, 3},
-      {"RBGkirmizi", N_("Red"), 3, 4},  {"RBGsari", N_("White"), 3, 6},
-      {"RBGgri", N_("Gray"), 3, 5},
+      {"RBGyesil", N_("Green"), 3, 2}, {"RBGturuncu", N_("Orange"), 3, 3}, {"RBGkirmizi", N_("Red"), 3, 4},
+      {"RBGsari", N_("White"), 3, 6},  {"RBGgri", N_("Gray"), 3, 5},
   };
   previous = nullptr;
   for (const RadioCell& cell : kColours) {
@@ -373,8 +380,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   }
   set_active(names.find("RBGyesil"), TRUE);
 
-  GtkWidget* alignment6 = settings_frame(names, vbox7, "frame5", "label26",
-                                         N_("<b> Save Display Settings </b>"), "alignment6");
+  GtkWidget* alignment6 =
+      settings_frame(names, vbox7, "frame5", "label26", N_("<b> Save Display Settings </b>"), "alignment6");
   GtkWidget* vbox8 = names.add(shown(gtk_vbox_new(FALSE, 0)), "vbox8");
   add(alignment6, vbox8);
   GtkWidget* hbox13 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox13");
@@ -389,8 +396,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   set_active(numbering, TRUE);
   GtkWidget* hbox14 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox14");
   pack(vbox8, hbox14, TRUE, TRUE, 0);
-  pack(hbox14, names.add(plain_label(N_("Use this char beetwen  file name and number: ")), "label32"),
-       FALSE, FALSE, 0);
+  pack(hbox14, names.add(plain_label(N_("Use this char beetwen  file name and number: ")), "label32"), FALSE,
+       FALSE, 0);
   static const char* const kSeparators[] = {N_("\"-\""), N_("\"_\""), N_("Nothing")};
   pack(hbox14, names.add(text_combo(kSeparators), "CBarayakoy"), TRUE, TRUE, 0);
 
@@ -471,7 +478,7 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   attach(table6, names.add(left_label(N_("Time/Div")), "label13"), 0, 1, 1, 2, kFill, kNone);
   attach(table6, names.add(left_label(N_(":")), "label75"), 1, 2, 1, 2, kFill, kNone);
   static const char* const kTimePerDivision[] = {
-      N_("50 ms/Div"), N_("40 ms/Div"), N_("30 ms/Div"), N_("20 ms/Div"),  N_("10 ms/Div"),
+      N_("50 ms/Div"), N_("40 ms/Div"), N_("30 ms/Div"), N_("20 ms/Div"), N_("10 ms/Div"),
       N_("5 ms/Div"),  N_("2 ms/Div"),  N_("1ms/Div"),   N_("500us/Div"), N_("300us/Div"),
       N_("200us/Div"), N_("100us/Div"), N_("50us/Div")};
   GtkWidget* time_base = names.add(text_combo(kTimePerDivision), "CBZolcek");
@@ -528,7 +535,8 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
       names.add(shown(gtk_image_menu_item_new_with_mnemonic(_("Hide left panel"))), "Myanpaneligizle");
   gtk_container_add(GTK_CONTAINER(view_menu), hide_panel);
   gtk_widget_add_accelerator(hide_panel, "activate", accel_group, GDK_p, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
-  GtkWidget* image20 = names.add(shown(gtk_image_new_from_stock("gtk-go-back", GTK_ICON_SIZE_MENU)), "image20");
+  GtkWidget* image20 =
+      names.add(shown(gtk_image_new_from_stock("gtk-go-back", GTK_ICON_SIZE_MENU)), "image20");
   gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(hide_panel), image20);
   mnemonic_menu_item(names, view_menu, N_("Toolbar"), "Maraccubugu");
   mnemonic_menu_item(names, view_menu, N_("Graphic Display"), "Mgrafikgosterge");
@@ -579,7 +587,8 @@ void build_screen_column(NameList& names, GtkWidget* column) {
 
   GtkWidget* frame8 = names.add(shown(gtk_frame_new(nullptr)), "frame8");
   pack(column, frame8, FALSE, FALSE, 0);
-  gtk_frame_set_label_widget(GTK_FRAME(frame8), names.add(markup_label(N_("<b> Save Display </b>")), "label31"));
+  gtk_frame_set_label_widget(GTK_FRAME(frame8),
+                             names.add(markup_label(N_("<b> Save Display </b>")), "label31"));
   GtkWidget* alignment9 = names.add(padded_alignment(3, 3, 3, 3), "alignment9");
   add(frame8, alignment9);
   GtkWidget* table7 = names.add(shown(gtk_table_new(3, 4, FALSE)), "table7");
@@ -594,15 +603,16 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   gtk_entry_set_text(GTK_ENTRY(file_name), _("OND"));
   GtkWidget* save = names.add(shown(gtk_button_new()), "Bkaydet");
   attach(table7, save, 3, 4, 2, 3, kFill, kNone);
-  image_and_label(names, save, "alignment25", "hbox32", "image18", "gtk-save", GTK_ICON_SIZE_BUTTON, "label97",
-                  N_("Save"));
+  image_and_label(names, save, "alignment25", "hbox32", "image18", "gtk-save", GTK_ICON_SIZE_BUTTON,
+                  "label97", N_("Save"));
   GtkWidget* folder = names.add(plain_label(N_("Current Directory")), "Ldizin");
   attach(table7, folder, 0, 4, 1, 2, kFill, kNone);
   gtk_label_set_line_wrap(GTK_LABEL(folder), TRUE);
   gtk_misc_set_alignment(GTK_MISC(folder), 0, 0.5);
   attach(table7, names.add(left_label(N_("Target Dir :")), "label48"), 0, 4, 0, 1, kFill, kNone);
   GtkObject* counter_adjustment = gtk_adjustment_new(1, 1, 999, 1, 10, 10);
-  GtkWidget* counter = names.add(shown(gtk_spin_button_new(GTK_ADJUSTMENT(counter_adjustment), 1, 0)), "SBdsayac");
+  GtkWidget* counter =
+      names.add(shown(gtk_spin_button_new(GTK_ADJUSTMENT(counter_adjustment), 1, 0)), "SBdsayac");
   attach(table7, counter, 2, 3, 2, 3, kExpandFill, kNone);
   gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(counter), TRUE);
   gtk_spin_button_set_update_policy(GTK_SPIN_BUTTON(counter), GTK_UPDATE_IF_VALID);
@@ -642,7 +652,8 @@ const Connection kMainWinConnections[] = {
     {"Tcik", "clicked", G_CALLBACK(on_Tcik_clicked)},
     {"thakkinda", "clicked", G_CALLBACK(on_thakkinda_clicked)},
     // side notebook
-    {"filechooserwidget1", "current_folder_changed", G_CALLBACK(on_filechooserwidget1_current_folder_changed)},
+    {"filechooserwidget1", "current_folder_changed",
+     G_CALLBACK(on_filechooserwidget1_current_folder_changed)},
     {"filechooserwidget1", "selection_changed", G_CALLBACK(on_filechooserwidget1_selection_changed)},
     {"CBAygitlar", "changed", G_CALLBACK(on_CBAygitlar_changed)},
     {"RBizgara1", "toggled", G_CALLBACK(on_RBizgara1_toggled)},
@@ -688,8 +699,8 @@ const Connection kMainWinConnections[] = {
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {
-  for (size_t i = 0; i < count; ++i) connect(names.find(connections[i].widget), connections[i].signal,
-                                             connections[i].handler);
+  for (size_t i = 0; i < count; ++i)
+    connect(names.find(connections[i].widget), connections[i].signal, connections[i].handler);
 }
 
 template <size_t N>
@@ -761,8 +772,8 @@ GtkWidget* create_TContMenu() {
   static const char* const kStyleTexts[] = {N_("Icon"), N_("Label"), N_("Icon & Label")};
   GSList* group = nullptr;
   for (int i = 0; i < 3; ++i) {
-    GtkWidget* item = names.add(shown(gtk_radio_menu_item_new_with_mnemonic(group, _(kStyleTexts[i]))),
-                                kStyleNames[i]);
+    GtkWidget* item =
+        names.add(shown(gtk_radio_menu_item_new_with_mnemonic(group, _(kStyleTexts[i]))), kStyleNames[i]);
     group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
     gtk_container_add(GTK_CONTAINER(TContMenu), item);
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);

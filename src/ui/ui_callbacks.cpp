@@ -8,7 +8,8 @@
 namespace {
 
 void set_toolbar_style(GtkToolbarStyle style) {
-  if (GtkWidget* toolbar = lookup_widget(MainWin, "toolbar1")) gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), style);
+  if (GtkWidget* toolbar = lookup_widget(MainWin, "toolbar1"))
+    gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), style);
 }
 
 // Shows the side notebook on the given page. Showing it first matters: a

@@ -171,10 +171,11 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_TRUE(combo_sensitive());
   EXPECT_EQ(status_bar(), at_start);
 
-  lib.start_result = paNoError;  // stopped --Start--> running, same stream
+  lib.start_result = paNoError;  // stopped --Start--> running, same device afresh
   baslat();
   EXPECT_EQ(dialogs.dialogs().size(), 2u);
-  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(lib.opens, 2);
+  EXPECT_EQ(lib.closes, 1);
   EXPECT_TRUE(lib.running);
   EXPECT_EQ(label("Ldurum"), "Calisiyor.");
 
@@ -236,15 +237,44 @@ TEST_F(CaptureControl, SecondStartClearsTheRingsOnly) {
   EXPECT_EQ(status_bar(), running);
 }
 
-TEST_F(CaptureControl, StopThenStartReusesTheStream) {
+// A stopped stream is started again as a fresh stream of the same device,
+// channels, callback and rate (an old one whose sound server went away while
+// it was stopped would hang the start); the time base is not recomputed.
+TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
   baslat();
   const std::string rate = label("Lornekleme");
+  const PaStreamParameters first = lib.opened_with;
+  const double first_rate = lib.opened_rate;
+  PaStreamCallback* const first_callback = lib.callback;
   durdur();
   baslat();
-  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(lib.opens, 2);
+  EXPECT_EQ(lib.closes, 1) << "the old stream is closed, never leaked";
   EXPECT_EQ(lib.starts, 2);
+  EXPECT_EQ(lib.opened_with.device, first.device);
+  EXPECT_EQ(lib.opened_with.channelCount, first.channelCount);
+  EXPECT_EQ(lib.opened_rate, first_rate);
+  EXPECT_EQ(lib.callback, first_callback);
   EXPECT_EQ(time_base_recomputations, 1);
   EXPECT_EQ(label("Lornekleme"), rate);
+  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+}
+
+// A stream that ended by itself (its sound server went away) while the
+// status bar says it runs: Stop takes the program back to stopped.
+TEST_F(CaptureControl, StopAfterTheStreamEndedByItselfBringsBackTheStoppedState) {
+  test::DialogCatcher dialogs;
+  baslat();
+  lib.running = false;  // what the library reports once its server is gone
+  durdur();
+  EXPECT_TRUE(dialogs.dialogs().empty());
+  EXPECT_EQ(bDurdur, 1);
+  EXPECT_TRUE(combo_sensitive());
+  EXPECT_EQ(label("Ldurum"), "Hazir.");
+  EXPECT_EQ(label("Lkanal"), "0");
+  EXPECT_EQ(label("Lornekleme"), "0,00");
+  baslat();
+  EXPECT_TRUE(lib.running);
   EXPECT_EQ(label("Ldurum"), "Calisiyor.");
 }
 

@@ -198,9 +198,12 @@ class LiveScope : public ::testing::Test {
   static bool input_was_steady(const Picture& p, const Shown& shown) {
     Trace t = trace_of(p, shown.colour);
     for (auto& rows : t.rows) rows.erase(std::remove(rows.begin(), rows.end(), shown.axis_row), rows.end());
-    if (lies_flat_on_zero(t, shown.zero_row)) return false;
-    // A steady sine fits within a row or two; a jump or a gap leaves tens.
-    return fit_sine(t, shown.zero_row, shown.period, kTriggerColumn).rms_error <= 4;
+    // All of a trace hidden under later ones: they lie on zero together.
+    if (t.columns_present() < kTraceColumns / 2 || lies_flat_on_zero(t, shown.zero_row)) return false;
+    // A steady sine fits every column within a few rows (the run of a line
+    // drawing is read a little off its sample near the peaks); a jump leaves
+    // tens of rows somewhere.
+    return fit_sine(t, shown.zero_row, shown.period, kTriggerColumn).max_error <= 8;
   }
 
   // Takes a picture with `take` until it shows a steady input on every trace

@@ -40,12 +40,20 @@ std::vector<std::string> child_environment() {
   if (!runtime.empty()) asan += ":fast_unwind_on_malloc=0";
   std::string lsan =
       std::string("suppressions=") + ONDULO_SOURCE_DIR + "/tests/e2e/lsan.supp:print_suppressions=0";
+  // ThreadSanitizer: the toolkit's own worker threads (file chooser, GIO)
+  // synchronise in uninstrumented libraries; only races seen from the
+  // program's instrumented code are the program's.
+  std::string tsan = "ignore_noninstrumented_modules=1";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("LD_PRELOAD=", 0) == 0 || entry.rfind("ONDULO_DRIVER_FD=", 0) == 0) continue;
     if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
       asan = entry.substr(13) + ":" + asan;
+      continue;
+    }
+    if (entry.rfind("TSAN_OPTIONS=", 0) == 0) {
+      tsan = entry.substr(13) + ":" + tsan;
       continue;
     }
     if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
@@ -58,6 +66,7 @@ std::vector<std::string> child_environment() {
   env.push_back("ONDULO_DRIVER_FD=" + std::to_string(kChildChannelFd));
   env.push_back("ASAN_OPTIONS=" + asan);
   env.push_back("LSAN_OPTIONS=" + lsan);
+  env.push_back("TSAN_OPTIONS=" + tsan);
   return env;
 }
 
@@ -110,7 +119,7 @@ bool OnduloProcess::start(std::string& error) {
   const int64_t deadline = now_ms() + 60000;
   std::string reply;
   while (now_ms() < deadline) {
-    reply = send("ping", 10000);
+    reply = send("ping", 2000);
     if (is_ok(reply)) return true;
     if (wait_exit(0) != -1) {
       error = "ondulo ended during start-up";
@@ -124,7 +133,10 @@ bool OnduloProcess::start(std::string& error) {
 
 std::string OnduloProcess::send(const std::string& command, int timeout_ms) {
   if (fd_ < 0) return "err no channel";
-  std::string line = command + "\n";
+  // The tag tells this command's reply from a late one to a command whose
+  // wait ran out.
+  const std::string tag = "#" + std::to_string(++sequence_) + " ";
+  std::string line = tag + command + "\n";
   size_t done = 0;
   while (done < line.size()) {
     ssize_t n = ::send(fd_, line.data() + done, line.size() - done, MSG_NOSIGNAL);
@@ -134,11 +146,11 @@ std::string OnduloProcess::send(const std::string& command, int timeout_ms) {
   }
   const int64_t deadline = now_ms() + timeout_ms;
   for (;;) {
-    size_t end = buffer_.find('\n');
-    if (end != std::string::npos) {
+    size_t end;
+    while ((end = buffer_.find('\n')) != std::string::npos) {
       std::string reply = buffer_.substr(0, end);
       buffer_.erase(0, end + 1);
-      return reply;
+      if (reply.rfind(tag, 0) == 0) return reply.substr(tag.size());
     }
     const int64_t left = deadline - now_ms();
     if (left <= 0) return "err no reply to \"" + command + "\"";

@@ -39,6 +39,7 @@ class OnduloProcess {
   pid_t pid_ = -1;
   int fd_ = -1;
   std::string buffer_;
+  unsigned long sequence_ = 0;
 };
 
 // "ok ..." replies.

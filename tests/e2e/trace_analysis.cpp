@@ -75,7 +75,7 @@ Trace trace_of(const Picture& picture, uint32_t colour, int first, int last) {
   t.first = first;
   t.rows.resize(static_cast<size_t>(last - first + 1));
   for (int x = first; x <= last && x < picture.width; ++x)
-    for (int y = 0; y < picture.height; ++y)
+    for (int y = 0; y < picture.height && y < kScreenRows; ++y)
       if (picture.at(x, y) == colour) t.rows[x - first].push_back(y);
   return t;
 }
@@ -156,6 +156,7 @@ SineFit fit_sine(const Trace& trace, double zero_row, double period, double orig
     const double angle = 2 * M_PI * (c - origin) / period;
     const double e = (zero_row - trace.centre(c)) - (a * std::sin(angle) + b * std::cos(angle) + d);
     sum += e * e;
+    fit.max_error = std::max(fit.max_error, std::fabs(e));
   }
   fit.rms_error = std::sqrt(sum / n);
   return fit;

@@ -16,6 +16,8 @@ namespace e2e {
 constexpr int kTraceFirstColumn = 20;
 constexpr int kTraceLastColumn = 319;
 constexpr int kTraceColumns = kTraceLastColumn - kTraceFirstColumn + 1;
+// Rows 0..300 are the screen; a saved picture adds its caption strip below.
+constexpr int kScreenRows = 301;
 
 // An RGB picture, pixels as 0xRRGGBB, row by row.
 struct Picture {
@@ -33,8 +35,10 @@ bool load_picture(const std::string& path, Picture& picture, std::string& error)
 // The first `height` rows of `picture`.
 Picture top_rows(const Picture& picture, int height);
 
-// The pixels of one colour in a band of columns: rows[c - first] lists, top
-// to bottom, the rows of column c that carry the colour.
+// The pixels of one colour in a band of columns of the screen (the caption
+// strip of a saved picture, whose texts share the trace colours, is left
+// out): rows[c - first] lists, top to bottom, the rows of column c that carry
+// the colour.
 struct Trace {
   int first = kTraceFirstColumn;
   std::vector<std::vector<int>> rows;
@@ -75,6 +79,7 @@ struct SineFit {
   double phase = 0;      // degrees, -180..180
   double offset = 0;     // rows above zero_row
   double rms_error = 0;  // rows
+  double max_error = 0;  // rows, the worst column
 };
 SineFit fit_sine(const Trace& trace, double zero_row, double period, double origin);
 

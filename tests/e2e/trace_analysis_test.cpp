@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace e2e {
@@ -50,6 +51,16 @@ TEST(TraceAnalysis, MeasuresPeriodPeaksAndPhaseOfADrawnSine) {
     EXPECT_NEAR(angle_difference(fit.phase, k.phase), 0, 10);
     EXPECT_NEAR(fit.offset, 0, 2);
   }
+}
+
+TEST(TraceAnalysis, LeavesTheCaptionStripOfASavedPictureOut) {
+  Picture screen = draw_sine(45, 30, 0);
+  Picture saved = blank_picture(321, 321, 0x505050);
+  std::copy(screen.pixels.begin(), screen.pixels.end(), saved.pixels.begin());
+  for (int x = 23; x < 90; ++x) saved.set(x, 310, kTraceColour);  // caption text in the trace colour
+  Trace t = trace_of(saved, kTraceColour);
+  EXPECT_EQ(t.bottom(), trace_of(screen, kTraceColour).bottom());
+  EXPECT_LT(fit_sine(t, 151, 30, 21).rms_error, 2);
 }
 
 TEST(TraceAnalysis, ToleratesPixelsCoveredByAnotherTrace) {

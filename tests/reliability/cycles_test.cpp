@@ -4,8 +4,10 @@
 // first one, and (outside the address sanitizer, whose quarantine keeps freed
 // memory resident) its resident memory has not grown beyond a generous
 // bound; the leak check of the sanitizer build covers memory there. At every
-// step at most one refresh timer lives, and every stream the program opened
-// is closed exactly once, the last one at shut-down.
+// step exactly one refresh timer lives while capture runs and none outlives
+// a Stop by more than a tick, the program holds exactly one open stream (never
+// a closed handle), and every stream it opened is closed exactly once, the
+// last one at shut-down.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -139,14 +141,20 @@ int pause_for(int cycle) {
   return kPauses[cycle % 3];
 }
 
-TEST_F(Cycles, FiveHundredStartStopCyclesReuseOneStreamAndLeaveNothingBehind) {
+// The stream the program holds is open (known to the library, not a closed
+// handle kept by mistake) and is the only one open.
+bool holds_one_live_stream() {
+  return pStream != nullptr && ledger.open_streams.size() == 1 && ledger.open_streams.count(pStream) == 1;
+}
+
+TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind) {
   ASSERT_GT(iInputDevCount, 0) << "no input device on the test command's sound server";
   on_Bbasla_clicked(nullptr, nullptr);
   ASSERT_TRUE(rel::wait_for_frames(5000, 20000)) << "no samples from the test command's sound server";
   on_Bdur_clicked(nullptr, nullptr);
-  PaStream* const stream = pStream;
-  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(holds_one_live_stream());
   take_baseline();
+  const int starts_before = ledger.starts;
 
   test::DialogCatcher dialogs;
   int bad_timer_counts = 0, stale = 0;
@@ -155,19 +163,18 @@ TEST_F(Cycles, FiveHundredStartStopCyclesReuseOneStreamAndLeaveNothingBehind) {
     for (int i = 0; i < kCycles; ++i) {
       on_Bbasla_clicked(nullptr, nullptr);
       if (!refresh_timer_alive() || refresh_timers() != 1) ++bad_timer_counts;
-      if (pStream != stream || bDurdur != 0) ++stale;
+      if (!holds_one_live_stream() || bDurdur != 0) ++stale;
       test::pump(pause_for(i));
       on_Bdur_clicked(nullptr, nullptr);
-      if (bDurdur != 1 || pStream != stream) ++stale;
+      if (!holds_one_live_stream() || bDurdur != 1) ++stale;
       if (refresh_timers() > 1) ++bad_timer_counts;
       test::pump(pause_for(i + 1));
     }
   }
   EXPECT_EQ(dialogs.dialogs().size(), 0u);
   EXPECT_EQ(bad_timer_counts, 0) << "steps with no timer after Start or more than one timer";
-  EXPECT_EQ(stale, 0) << "steps where the stream was replaced or the stop flag was wrong";
-  EXPECT_EQ(ledger.opens, 1) << "Stop/Start must reuse the open stream";
-  EXPECT_EQ(ledger.starts, kCycles + 1);
+  EXPECT_EQ(stale, 0) << "steps where the program held a closed stream, or none, or two, or a wrong stop flag";
+  EXPECT_EQ(ledger.starts - starts_before, kCycles);
   // The last Stop's timer ends at its next tick.
   EXPECT_TRUE(test::pump_until([] { return !refresh_timer_alive() && refresh_timers() == 0; }, 2000));
   EXPECT_EQ(rel::label_text("Ldurum"), "Hazir.");

@@ -28,10 +28,11 @@ struct StandInDevice {
   double highest_rate;  // 0: no rate is accepted
 };
 
-// Windows-1254 bytes (ş ı ğ ü ö ç Ş İ) are not UTF-8; 8 of them plus the ASCII
-// around make a name of 70 bytes, which grows when converted.
+// Windows-1254 bytes (ş ı ğ ü ö ç Ş İ) are not UTF-8; 8 of them in a name of
+// 73 bytes, longer than the record's field before any conversion.
 const char kCodePageName[] =
-    "Mikrofon \xFE\xFD\xF0\xFC\xF6\xE7\xDE\xDD giris aygiti numara bir uzun adli ses kart";
+    "Mikrofon \xFE\xFD\xF0\xFC\xF6\xE7\xDE\xDD giris aygiti numara bir, uzun adli harici USB ses karti";
+static_assert(sizeof kCodePageName - 1 > kDeviceNameSize, "the name must not fit the field");
 // Valid UTF-8 of 96 bytes with a two-byte letter across byte 59.
 const std::string kLongUtf8Name = std::string(58, 'x') + "\xC5\x9F" + std::string(36, 'y');
 // Bytes that no character set explains.

@@ -261,3 +261,13 @@ std::string label_text(const char* name) {
 }
 
 }  // namespace rel
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sound library loads ALSA's plugins with dlopen and unloads them when it
+// shuts down; a plugin's one-time allocations are then reported with a stack
+// that the fast unwinder cuts off at the unloaded module, so the suppression
+// for them (snd_dlopen) cannot match. The slow unwinder keeps the whole stack.
+// These tests spend their time waiting for the sound server, not allocating,
+// so it costs them nothing measurable. ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif

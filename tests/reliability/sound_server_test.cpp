@@ -121,6 +121,7 @@ TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndSt
   }
   EXPECT_TRUE(rel::screen_bytes() == after_kill) << "the picture changed with no server delivering";
   EXPECT_TRUE(after_kill != rel::background_bytes()) << "the last trace was wiped";
+  EXPECT_EQ(rel::count_sources_calling(TimeOutFunc), 1) << "the refresh timer must go on ticking";
   EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
 
   press_stop("after the server was killed");

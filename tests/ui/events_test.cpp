@@ -1,10 +1,10 @@
 // The window driven by input sent through the private X server: the screen's
 // context menu, the side panel, the toolbar style menu, the about window and
 // quitting.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include <gdk/gdkkeysyms.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,7 +84,8 @@ TEST(ScreenMenu, TheViewMenuOpensBothMenusAndTheirItemsFindTheMainWindow) {
   EXPECT_TRUE(test::pump_until([] { return gtk_widget_get_mapped(IContMenu); }));
   EXPECT_EQ(gtk_menu_get_attach_widget(GTK_MENU(IContMenu)), test::widget("Mgrafikgosterge"));
   gtk_menu_shell_deactivate(GTK_MENU_SHELL(test::widget("menubar1")));
-  EXPECT_EQ(lookup_widget(on_menu(IContMenu, "ICMk2beyaz"), "Mgrafikgosterge"), test::widget("Mgrafikgosterge"));
+  EXPECT_EQ(lookup_widget(on_menu(IContMenu, "ICMk2beyaz"), "Mgrafikgosterge"),
+            test::widget("Mgrafikgosterge"));
   // And "Toolbar" opens the toolbar style menu.
   ui_test::choose_from_menu_bar(test::widget("Mgorunum"), test::widget("Maraccubugu"));
   EXPECT_TRUE(test::pump_until([] { return gtk_widget_get_mapped(TContMenu); }));
@@ -101,7 +102,8 @@ const Opener kOpeners[] = {
     {"Tac", [] { ui_test::click(test::widget("Tac")); }, 0},
     {"Tozellikler", [] { ui_test::click(test::widget("Tozellikler")); }, 1},
     {"Mac", [] { ui_test::choose_from_menu_bar(test::widget("Mdosya"), test::widget("Mac")); }, 0},
-    {"Mozellikler", [] { ui_test::choose_from_menu_bar(test::widget("Mdosya"), test::widget("Mozellikler")); }, 1},
+    {"Mozellikler",
+     [] { ui_test::choose_from_menu_bar(test::widget("Mdosya"), test::widget("Mozellikler")); }, 1},
 };
 
 TEST(SidePanel, OpenCommandsShowTheNotebookOnTheirPageAndPanelHidesIt) {
@@ -313,7 +315,8 @@ TEST(Quit, TheQuitMenuItemEndsTheMainLoopEvenWithTheQuitButtonHidden) {
   ui_test::choose_from_popup(TContMenu, on_menu(TContMenu, "TMcik"));
   ASSERT_TRUE(test::pump_until([] { return !visible("Tcik"); }));
   SignalCounter closes(MainWin, "delete-event");
-  EXPECT_TRUE(main_loop_ends_through([] { ui_test::choose_from_menu_bar(test::widget("Mdosya"), test::widget("Mcik1")); }));
+  EXPECT_TRUE(main_loop_ends_through(
+      [] { ui_test::choose_from_menu_bar(test::widget("Mdosya"), test::widget("Mcik1")); }));
   EXPECT_EQ(closes.count, 0);
   ondulo_shutdown();
   EXPECT_EQ(pfInput1, nullptr);

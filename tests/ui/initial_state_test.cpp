@@ -1,8 +1,7 @@
 // The window as start-up leaves it: initial states, texts, ranges and limits
 // of the controls, and the menus' states.
-#include <gtest/gtest.h>
-
 #include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -93,7 +92,8 @@ TEST(InitialState, RadioGroupsStartWithLinesSumAndRisingEdgeAndAreIndependent) {
                 test::widget(g.members[i]))
           << g.members[i] << " is not member " << i;
       EXPECT_EQ(active(g.members[i]), std::string(g.members[i]) == g.active) << g.members[i];
-      EXPECT_EQ(!gtk_toggle_button_get_mode(GTK_TOGGLE_BUTTON(test::widget(g.members[i]))), g.drawn_as_button);
+      EXPECT_EQ(!gtk_toggle_button_get_mode(GTK_TOGGLE_BUTTON(test::widget(g.members[i]))),
+                g.drawn_as_button);
     }
   }
   // Switching inside one group leaves the others alone.
@@ -147,7 +147,8 @@ TEST(InitialState, ScalesAndSpinButtonsHaveTheirRangesDigitsAndLimits) {
   struct Clamp {
     double asked, got;
   };
-  for (const Clamp& c : {Clamp{100, 50}, Clamp{50, 50}, Clamp{0.1, 0.3}, Clamp{-4, 0.3}, Clamp{12.34, 12.34}}) {
+  for (const Clamp& c :
+       {Clamp{100, 50}, Clamp{50, 50}, Clamp{0.1, 0.3}, Clamp{-4, 0.3}, Clamp{12.34, 12.34}}) {
     gtk_spin_button_set_value(reference, c.asked);
     EXPECT_NEAR(gtk_spin_button_get_value(reference), c.got, 1e-9) << c.asked;
   }
@@ -164,7 +165,8 @@ TEST(InitialState, ScalesAndSpinButtonsHaveTheirRangesDigitsAndLimits) {
   // digits, not even the decimal point), and the value is taken only if it is in range.
   gtk_entry_set_text(GTK_ENTRY(counter), "");
   gint position = 0;
-  for (const char* key : {"4", "x", "2", "."}) gtk_editable_insert_text(GTK_EDITABLE(counter), key, 1, &position);
+  for (const char* key : {"4", "x", "2", "."})
+    gtk_editable_insert_text(GTK_EDITABLE(counter), key, 1, &position);
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(counter)), "42");
   gtk_spin_button_update(counter);
   EXPECT_EQ(gtk_spin_button_get_value_as_int(counter), 42);
@@ -198,7 +200,8 @@ TEST(InitialState, ScreenAreaRequests321By301WithAHorizontalScrollBarOnly) {
   EXPECT_EQ(requisition.width, 321);
   EXPECT_EQ(requisition.height, 301);
   GtkPolicyType horizontal, vertical;
-  gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(test::widget("scrolledwindow2")), &horizontal, &vertical);
+  gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(test::widget("scrolledwindow2")), &horizontal,
+                                 &vertical);
   EXPECT_EQ(horizontal, GTK_POLICY_ALWAYS);
   EXPECT_EQ(vertical, GTK_POLICY_NEVER);
   EXPECT_EQ(gtk_viewport_get_shadow_type(GTK_VIEWPORT(test::widget("viewport2"))), GTK_SHADOW_NONE);
@@ -211,14 +214,14 @@ TEST(InitialState, WindowTitleStatusBarAndSaveFrameTexts) {
   struct Text {
     const char *name, *text;
   };
-  for (const Text& t : {Text{"label15", "Status :"}, Text{"Ldurum", "Ready."},
-                        Text{"label93", "Listening Channel number :"}, Text{"Lkanal", "0"},
-                        Text{"label95", "Sample Rate :"}, Text{"Lornekleme", "0,00"}, Text{"label17", "Device :"},
-                        Text{"label7", "File Name:"}, Text{"label48", "Target Dir :"}, Text{"label97", "Save"},
-                        Text{"label31", " Save Display "}, Text{"label9", " Channels "},
-                        Text{"label29", " Trigger "}, Text{"label33", " Çalışma Modu "},
-                        Text{"label59", "Reference  (V)"}, Text{"label98", "Start"}, Text{"label84", "Stop"},
-                        Text{"label32", "Use this char beetwen  file name and number: "}}) {
+  for (const Text& t :
+       {Text{"label15", "Status :"}, Text{"Ldurum", "Ready."}, Text{"label93", "Listening Channel number :"},
+        Text{"Lkanal", "0"}, Text{"label95", "Sample Rate :"}, Text{"Lornekleme", "0,00"},
+        Text{"label17", "Device :"}, Text{"label7", "File Name:"}, Text{"label48", "Target Dir :"},
+        Text{"label97", "Save"}, Text{"label31", " Save Display "}, Text{"label9", " Channels "},
+        Text{"label29", " Trigger "}, Text{"label33", " Çalışma Modu "}, Text{"label59", "Reference  (V)"},
+        Text{"label98", "Start"}, Text{"label84", "Stop"},
+        Text{"label32", "Use this char beetwen  file name and number: "}}) {
     EXPECT_EQ(label_text(MainWin, t.name), t.text) << t.name;
   }
   EXPECT_TRUE(gtk_label_get_use_markup(GTK_LABEL(test::widget("label31"))));
@@ -307,9 +310,9 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
   struct ToolTip {
     const char *name, *text;
   };
-  for (const ToolTip& t : {ToolTip{"Tac", "Open Files Tab"}, ToolTip{"Tozellikler", "Open Settings Tab"},
-                           ToolTip{"Tpanel", "Hide Left Panel"}, ToolTip{"Tcik", "Quit"},
-                           ToolTip{"thakkinda", "About Ondulo"}})
+  for (const ToolTip& t :
+       {ToolTip{"Tac", "Open Files Tab"}, ToolTip{"Tozellikler", "Open Settings Tab"},
+        ToolTip{"Tpanel", "Hide Left Panel"}, ToolTip{"Tcik", "Quit"}, ToolTip{"thakkinda", "About Ondulo"}})
     EXPECT_EQ(tool_tip_text(t.name), t.text) << t.name;
   EXPECT_EQ(gtk_tooltips_data_get(test::widget("Bdur")), nullptr);
 }
@@ -324,9 +327,11 @@ TEST(InitialState, ToolbarShowsIconsOnlyWhileTheStyleMenuHasIconAndLabelActive) 
     const char* name;
     bool active;
   };
-  for (const Item& i : {Item{"TMikon", false}, Item{"TMyazi", false}, Item{"TMikonyazi", true}, Item{"TMcik", true}}) {
-    EXPECT_EQ(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(g_object_get_data(G_OBJECT(TContMenu), i.name))),
-              i.active)
+  for (const Item& i :
+       {Item{"TMikon", false}, Item{"TMyazi", false}, Item{"TMikonyazi", true}, Item{"TMcik", true}}) {
+    EXPECT_EQ(
+        gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(g_object_get_data(G_OBJECT(TContMenu), i.name))),
+        i.active)
         << i.name;
   }
   EXPECT_TRUE(gtk_widget_get_visible(test::widget("Tcik")));

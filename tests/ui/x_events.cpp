@@ -1,18 +1,28 @@
 #include "ui/x_events.h"
 
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
-
-#include <X11/Xlib.h>
-#include <gdk/gdkkeysyms.h>
-#include <gdk/gdkx.h>
+#include <gtest/gtest.h>
 
 #include "shell/state.h"
 #include "support/gtk_support.h"
 
+// Last: Xlib defines macros (None, Bool, Status) that the headers above
+// must not see.
+#include <X11/Xlib.h>
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+
 namespace ui_test {
 namespace {
+
+// Every GDK window of the test process is an X window of its own, so each
+// event sent to a widget's window reaches that widget directly. With windows
+// the toolkit emulates, it would route events by where it believes the real
+// pointer is, and other tests on the same server move and grab that pointer.
+const bool kNativeWindows = [] {
+  g_setenv("GDK_NATIVE_WINDOWS", "1", TRUE);
+  return true;
+}();
 
 // libX11 is already loaded by GDK; its calls are taken from the process
 // rather than linked, so the tests need nothing beyond GTK.
@@ -166,7 +176,8 @@ void send_close_request(GtkWidget* window) {
   event->client.send_event = TRUE;
   event->client.message_type = gdk_atom_intern("WM_PROTOCOLS", FALSE);
   event->client.data_format = 32;
-  event->client.data.l[0] = static_cast<long>(gdk_x11_atom_to_xatom(gdk_atom_intern("WM_DELETE_WINDOW", FALSE)));
+  event->client.data.l[0] =
+      static_cast<long>(gdk_x11_atom_to_xatom(gdk_atom_intern("WM_DELETE_WINDOW", FALSE)));
   event->client.data.l[1] = static_cast<long>(server_time(window));
   gdk_event_send_client_message(event, GDK_WINDOW_XID(window->window));
   gdk_event_free(event);
@@ -191,6 +202,21 @@ bool press_until_open(GtkWidget* widget, guint button, GtkWidget* menu, GtkWidge
   return false;
 }
 
+namespace {
+
+// The keyboard, as a user would: Down until the item is selected (the
+// selection wraps round, so every item is reached), then Return.
+void choose_with_keyboard(GtkWidget* menu, GtkWidget* item) {
+  GtkWidget* menu_window = GTK_MENU(menu)->toplevel;
+  guint steps = 2 * g_list_length(GTK_MENU_SHELL(menu)->children) + 2;
+  for (guint i = 0; i < steps && GTK_MENU_SHELL(menu)->active_menu_item != item; ++i)
+    press_key(menu_window, GDK_Down, 0);
+  ASSERT_EQ(GTK_MENU_SHELL(menu)->active_menu_item, item) << "the keyboard did not reach the item";
+  press_key(menu_window, GDK_Return, 0);
+}
+
+}  // namespace
+
 void choose_from_menu_bar(GtkWidget* menubar_item, GtkWidget* item) {
   GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menubar_item));
   bool opened = false;
@@ -200,32 +226,17 @@ void choose_from_menu_bar(GtkWidget* menubar_item, GtkWidget* item) {
     if (!opened) gtk_menu_shell_deactivate(GTK_MENU_SHELL(menubar_item->parent));
   }
   ASSERT_TRUE(opened) << "the menu did not open";
-  // From here on the keyboard, as a user would: a menu that the menu bar
-  // opened under a click only selects an item once the pointer really
-  // moves over it, and this pointer stays where it is.
-  int downs = 0;
-  for (GList* l = GTK_MENU_SHELL(menu)->children; l; l = l->next) {
-    GtkWidget* child = GTK_WIDGET(l->data);
-    if (GTK_IS_SEPARATOR_MENU_ITEM(child) || !gtk_widget_is_sensitive(child) || !gtk_widget_get_visible(child))
-      continue;
-    ++downs;
-    if (child == item) break;
-  }
-  GtkWidget* menu_window = GTK_MENU(menu)->toplevel;
-  for (int i = 0; i < downs; ++i) press_key(menu_window, GDK_Down, 0);
-  ASSERT_EQ(GTK_MENU_SHELL(menu)->active_menu_item, item) << "the keyboard did not reach the item";
-  press_key(menu_window, GDK_Return, 0);
+  choose_with_keyboard(menu, item);
 }
 
 void choose_from_popup(GtkWidget* menu, GtkWidget* item) {
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
-    // No activation time: the toolkit then takes the next release as a choice.
     gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, nullptr, nullptr, 0, GDK_CURRENT_TIME);
     opened = menu_open(menu, item);
   }
   ASSERT_TRUE(opened) << "the menu did not open";
-  click(item);
+  choose_with_keyboard(menu, item);
 }
 
 }  // namespace ui_test

@@ -25,7 +25,8 @@ void send_close_request(GtkWidget* window);
 // Opens a menu of the menu bar with a click and activates one of its items
 // with the keyboard.
 void choose_from_menu_bar(GtkWidget* menubar_item, GtkWidget* item);
-// Pops a stand-alone menu up and activates one of its items by a click.
+// Pops a stand-alone menu up and activates one of its items with the
+// keyboard.
 void choose_from_popup(GtkWidget* menu, GtkWidget* item);
 
 }  // namespace ui_test

@@ -8,8 +8,9 @@
 //
 // The test hands the driver one end of a connected stream socket as the file
 // descriptor named by ONDULO_DRIVER_FD. Without that variable the library does
-// nothing at all. Commands are single lines; each gets one reply line, "ok",
-// "ok <value>" or "err <reason>". The commands are listed in run_command.
+// nothing but pass that one call on. Commands are single lines; each gets one
+// reply line, "ok", "ok <value>" or "err <reason>", behind the command's
+// "#<tag> " if it has one. The commands are listed in run_command.
 //
 // Threads: the constructor runs before main; everything else (the socket
 // watch, the message-box watch and every command) runs on the GTK main thread,
@@ -274,7 +275,16 @@ gboolean on_command_input(gint fd, GIOCondition, gpointer) {
   while ((end = pending_input.find('\n')) != std::string::npos) {
     std::string line = pending_input.substr(0, end);
     pending_input.erase(0, end + 1);
-    write_reply(run_command(line));
+    // A leading "#<tag> " is echoed on the reply, so that a client that gave
+    // up waiting for an answer can tell a late one from the one it awaits.
+    std::string tag;
+    if (!line.empty() && line[0] == '#') {
+      size_t blank = line.find(' ');
+      tag = line.substr(0, blank == std::string::npos ? line.size() : blank + 1);
+      line.erase(0, tag.size());
+      if (blank == std::string::npos) tag += ' ';
+    }
+    write_reply(tag + run_command(line));
   }
   return G_SOURCE_CONTINUE;
 }

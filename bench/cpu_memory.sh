@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# bench/cpu_memory.sh [SECONDS]: CPU and memory of the real program.
+#
+# Runs build/bin/ondulo under a private Xvfb and a private PulseAudio server
+# playing the demo signal (1 kHz sine at 0.5 left, 250 Hz square at 0.3
+# right), switches C1, C2 and the math trace on, presses Start and measures
+# for SECONDS (default 20):
+#   1. at the rate the program opens by itself (its device's highest);
+#   2. with every input device limited to 48000 samples per second, as on a
+#      sound card whose highest rate is 48000.
+# For each it reports the CPU time per second of wall time of the program and
+# of the X server, and the program's peak resident memory. Not part of the
+# test command.
+set -euo pipefail
+. "$(dirname "$0")/../scripts/lib.sh"
+. "$ONDULO_ROOT/scripts/servers.sh"
+seconds=${1:-20}
+
+ensure_packages
+ondulo_build "$ONDULO_BUILD_DIR" -DONDULO_TESTS=ON -DONDULO_BENCH=ON -DONDULO_SANITIZE= >/dev/null
+start_private_servers
+trap stop_private_servers EXIT
+feed_signal sine 1000 square 250 remix 1v0.5 2v0.3
+
+b="$ONDULO_ROOT/$ONDULO_BUILD_DIR"
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, Linux $(uname -r)"
+status=0
+run() {
+  python3 "$ONDULO_ROOT/bench/scope_run.py" --program "$b/bin/ondulo" \
+    --driver "$b/tests/e2e/ondulo_e2e_driver.so" --preload "$b/lib/libondulo_bench_preload.so" \
+    --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --ticks-file "$ONDULO_PRIV/ticks-$1" \
+    --label "$@" || status=1
+}
+run highest
+run 48000 --max-rate 48000
+exit $status

@@ -1,0 +1,132 @@
+// How the window reads on the screen: the order of controls left to right
+// and top to bottom, taken from where the toolkit actually placed them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/state.h"
+#include "support/gtk_support.h"
+#include "ui/ui_callbacks.h"
+
+namespace {
+
+// A widget's rectangle in the main window's coordinates.
+GdkRectangle place(const char* name) {
+  GtkWidget* widget = test::widget(name);
+  GdkRectangle r = {0, 0, widget->allocation.width, widget->allocation.height};
+  EXPECT_TRUE(gtk_widget_translate_coordinates(widget, MainWin, 0, 0, &r.x, &r.y)) << name;
+  return r;
+}
+
+int centre_y(const GdkRectangle& r) { return r.y + r.height / 2; }
+
+void expect_top_to_bottom(const std::vector<const char*>& names) {
+  for (size_t i = 1; i < names.size(); ++i)
+    EXPECT_LT(centre_y(place(names[i - 1])), centre_y(place(names[i])))
+        << names[i - 1] << " above " << names[i];
+}
+
+void expect_left_to_right(const std::vector<const char*>& names) {
+  for (size_t i = 1; i < names.size(); ++i)
+    EXPECT_LT(place(names[i - 1]).x, place(names[i]).x) << names[i - 1] << " left of " << names[i];
+}
+
+void expect_same_row(const std::vector<const char*>& names) {
+  for (size_t i = 1; i < names.size(); ++i)
+    EXPECT_NEAR(centre_y(place(names[0])), centre_y(place(names[i])), 4) << names[0] << " / " << names[i];
+}
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::start_ondulo();
+    on_Tozellikler_clicked(nullptr, nullptr);  // the Settings page is laid out only when shown
+    // The window grows to take the notebook in; wait until it has and every
+    // child has its place.
+    ASSERT_TRUE(test::pump_until([] {
+      GtkRequisition wanted;
+      gtk_widget_size_request(MainWin, &wanted);
+      gint x, y;
+      return gtk_widget_get_mapped(test::widget("CBarayakoy")) && MainWin->allocation.width == wanted.width &&
+             MainWin->allocation.height == wanted.height &&
+             gtk_widget_translate_coordinates(test::widget("CBarayakoy"), MainWin, 0, 0, &x, &y);
+    }));
+  }
+};
+
+TEST_F(Layout, WorkingAreaMenuBarAndStatusBar) {
+  expect_left_to_right({"toolbar1", "Solnotebook", "vbox2", "vbox9"});
+  expect_top_to_bottom({"menubar1", "hbox3", "hbox6"});
+  expect_left_to_right({"Mdosya", "Mgorunum", "Myardim"});
+  expect_top_to_bottom({"Tac", "Tozellikler", "Tpanel", "Tcik", "thakkinda"});
+  expect_left_to_right(
+      {"label15", "Ldurum", "label93", "Lkanal", "label95", "Lornekleme", "label17", "Laygit"});
+  expect_same_row({"label15", "Ldurum", "label93", "Lkanal", "label95", "Lornekleme", "label17", "Laygit"});
+}
+
+TEST_F(Layout, SaveDisplayFrameReadsTargetDirThenFolderThenTheFileRow) {
+  expect_top_to_bottom({"eventbox1", "frame8"});
+  expect_top_to_bottom({"label48", "Ldizin", "label7"});
+  expect_left_to_right({"label7", "Edosya", "SBdsayac", "Bkaydet"});
+  expect_same_row({"label7", "Edosya", "SBdsayac", "Bkaydet"});
+  EXPECT_EQ(place("label48").x, place("Ldizin").x);  // both start at the frame's left edge
+}
+
+TEST_F(Layout, SettingsPageReadsGridsOnTheLeftAndColoursOnTheRight) {
+  expect_top_to_bottom({"frame12", "frame14", "frame5"});
+  expect_top_to_bottom({"CHBsifirisareti", "CHBsifirekseni", "RBizgarayok"});
+  expect_top_to_bottom({"RBizgarayok", "RBizgara1", "RBizgara2", "RBizgara3", "RBizgara4"});
+  expect_top_to_bottom({"RBGyesil", "RBGturuncu", "RBGkirmizi", "RBGgri", "RBGsari"});
+  expect_same_row({"label65", "RBizgarayok", "label64", "RBGyesil"});
+  expect_left_to_right({"label65", "RBizgarayok", "label64", "RBGyesil"});
+  expect_same_row({"RBizgara4", "RBGsari"});
+  expect_top_to_bottom({"hbox13", "CHBsayieki", "hbox14"});
+  expect_left_to_right({"label27", "CBbicim", "label28"});
+  expect_left_to_right({"label32", "CBarayakoy"});
+}
+
+TEST_F(Layout, EachChannelBlockHasItsToggleBesideTwoRowsOfControls) {
+  struct Block {
+    const char *toggle, *colour, *scale, *style, *position, *lower, *centre, *upper;
+  };
+  const Block blocks[] = {
+      {"TBK1ac", "CLRBk1", "CBK1olcek", "hbox27", "HSK1ypoz", "BK1sol", "BK1sifir", "BK1sag"},
+      {"TBK2ac", "CLRBk2", "CBK2olcek", "hbox28", "HSK2ypoz", "BK2sol", "BK2sifir", "BK2sag"},
+      {"TBK3ac", "CLRBkf", "CBKFolcek", "hbox29", "HSKFypoz", "BKFsol", "BKFsifir", "BKFsag"},
+  };
+  for (const Block& b : blocks) {
+    SCOPED_TRACE(b.toggle);
+    expect_left_to_right({b.toggle, b.colour, b.scale, b.style});
+    expect_same_row({b.colour, b.scale, b.style});
+    expect_left_to_right({b.position, b.lower, b.centre, b.upper});
+    expect_same_row({b.lower, b.centre, b.upper});
+    expect_top_to_bottom({b.colour, b.position});
+    expect_top_to_bottom({b.style, b.centre});
+    // The toggle spans both rows.
+    GdkRectangle toggle = place(b.toggle);
+    EXPECT_LE(toggle.y, place(b.colour).y);
+    EXPECT_GE(toggle.y + toggle.height, place(b.position).y + place(b.position).height);
+    EXPECT_LT(place(b.position).x, place(b.style).x);  // the scale sits under the colour button and the list
+  }
+  expect_top_to_bottom({"TBK1ac", "hseparator3", "TBK2ac", "hseparator2", "TBK3ac", "hbox16"});
+  expect_left_to_right({"RBfonk1", "RBfonk2", "RBfonk3", "RBfonk4", "RBfonk5"});
+  expect_top_to_bottom({"frame1", "frame6", "frame9"});
+}
+
+TEST_F(Layout, TriggerAndRunModeFrames) {
+  expect_left_to_right({"label35", "label79", "CBTkanal", "button8", "BTSeviyesifir", "button9"});
+  expect_same_row({"label35", "label79", "CBTkanal", "button8", "BTSeviyesifir", "button9"});
+  expect_left_to_right({"label36", "label80", "HSTseviye"});
+  expect_left_to_right({"label81", "label82", "hbox19"});
+  expect_left_to_right({"RBTriggerUp", "RBTriggerDown"});
+  expect_top_to_bottom({"label35", "label36", "label81"});
+  expect_left_to_right({"label59", "label74", "sbRefVolt"});
+  expect_left_to_right({"label13", "label75", "CBZolcek"});
+  expect_top_to_bottom({"label59", "label13", "hbox31"});
+  expect_left_to_right({"Bbasla", "Bdur"});
+  expect_left_to_right({"image19", "label98"});
+  expect_left_to_right({"image14", "label84"});
+}
+
+}  // namespace
