@@ -469,7 +469,9 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
                                   "alignment10", "table6", 3, 3);
   attach(table6, names.add(left_label(N_("Reference  (V)")), "label59"), 0, 1, 0, 1, kFill, kNone);
   attach(table6, names.add(left_label(N_(":")), "label74"), 1, 2, 0, 1, kFill, kNone);
-  GtkObject* reference_adjustment = gtk_adjustment_new(3, 0.3, 50, 0.01, 0.1, 0.1);
+  // Spin buttons get no page size: GTK 2.24 ignores it there and warns about
+  // it at every start.
+  GtkObject* reference_adjustment = gtk_adjustment_new(3, 0.3, 50, 0.01, 0.1, 0);
   GtkWidget* reference =
       names.add(shown(gtk_spin_button_new(GTK_ADJUSTMENT(reference_adjustment), 1, 2)), "sbRefVolt");
   attach(table6, reference, 2, 3, 0, 1, kExpandFill, kNone);
@@ -610,7 +612,7 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   gtk_label_set_line_wrap(GTK_LABEL(folder), TRUE);
   gtk_misc_set_alignment(GTK_MISC(folder), 0, 0.5);
   attach(table7, names.add(left_label(N_("Target Dir :")), "label48"), 0, 4, 0, 1, kFill, kNone);
-  GtkObject* counter_adjustment = gtk_adjustment_new(1, 1, 999, 1, 10, 10);
+  GtkObject* counter_adjustment = gtk_adjustment_new(1, 1, 999, 1, 10, 0);  // no page size, as above
   GtkWidget* counter =
       names.add(shown(gtk_spin_button_new(GTK_ADJUSTMENT(counter_adjustment), 1, 0)), "SBdsayac");
   attach(table7, counter, 2, 3, 2, 3, kExpandFill, kNone);
