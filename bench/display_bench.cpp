@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "capture/ring.h"
@@ -48,10 +49,31 @@ void tick_and_sync() {
   gdk_flush();  // XSync: waits until the server has drawn everything
 }
 
+// True when the window shows exactly the picture in Ipixmap (image1 centres
+// it in its allocation), so that a faster repaint is not a wrong one.
+bool window_shows_screen() {
+  GtkWidget* image1 = lookup_widget(MainWin, "image1");
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(Ipixmap, &width, &height);
+  const GtkAllocation& a = image1->allocation;
+  GdkPixbuf* shown = gdk_pixbuf_get_from_drawable(nullptr, image1->window, nullptr, a.x + (a.width - width) / 2,
+                                                  a.y + (a.height - height) / 2, 0, 0, width, height);
+  GdkPixbuf* drawn = test::read_back(Ipixmap, width, height);
+  bool same = shown && drawn;
+  for (int y = 0; same && y < height; ++y)
+    same = std::memcmp(gdk_pixbuf_get_pixels(shown) + y * gdk_pixbuf_get_rowstride(shown),
+                       gdk_pixbuf_get_pixels(drawn) + y * gdk_pixbuf_get_rowstride(drawn),
+                       static_cast<size_t>(width) * gdk_pixbuf_get_n_channels(drawn)) == 0;
+  if (shown) g_object_unref(shown);
+  if (drawn) g_object_unref(drawn);
+  return same;
+}
+
 void BM_TriggeringTick_N480(benchmark::State& state) {
   prepare(48000, 7, 96);  // 1ms/Div at 48000: N = 480, Expand
   if (iOrnSayisi != 480) state.SkipWithError("time base is not N = 480");
   for (auto _ : state) tick_and_sync();
+  if (!window_shows_screen()) state.SkipWithError("the window does not show Ipixmap");
 }
 BENCHMARK(BM_TriggeringTick_N480)->Unit(benchmark::kMicrosecond);
 

@@ -57,6 +57,10 @@ start_private_servers() {
   export HOME="$ONDULO_PRIV/home"
   mkdir -p "$HOME"
   export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+  # The folders a user's home has. Without them GTK warns about its
+  # recently-used list, and its file chooser, creating gtk-2.0 while a window
+  # closes, leaks the folder's name (a leak report in the sanitizer run).
+  mkdir -p "$XDG_CONFIG_HOME/gtk-2.0" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   start_private_xvfb
   start_private_pulse
 }

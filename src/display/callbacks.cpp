@@ -4,9 +4,64 @@
 // scales.cpp; the handlers live beside the module they drive.
 #include "display/callbacks.h"
 
+#include <cmath>
+
 #include "display/backgrounds.h"
 #include "display/widgets.h"
 #include "shell/state.h"
+
+namespace {
+
+// Where image1 puts Ipixmap inside its allocation: GtkImage's own placement
+// (alignment, padding, mirrored for right-to-left).
+GdkRectangle picture_rect(GtkWidget* image) {
+  gfloat xalign = 0.5f, yalign = 0.5f;
+  gint xpad = 0, ypad = 0;
+  gtk_misc_get_alignment(GTK_MISC(image), &xalign, &yalign);
+  gtk_misc_get_padding(GTK_MISC(image), &xpad, &ypad);
+  if (gtk_widget_get_direction(image) != GTK_TEXT_DIR_LTR) xalign = 1.0f - xalign;
+  const GtkAllocation& a = image->allocation;
+  GdkRectangle r;
+  r.x = static_cast<gint>(std::floor(a.x + xpad + (a.width - image->requisition.width) * xalign));
+  r.y = static_cast<gint>(std::floor(a.y + ypad + (a.height - image->requisition.height) * yalign));
+  r.width = kScreenWidth;
+  r.height = kScreenHeight;
+  return r;
+}
+
+// GTK main thread: expose of the screen's viewport. The viewport fills its
+// background only where image1's picture does not cover it, then image1
+// copies Ipixmap: every pixel is painted once, so without double buffering
+// the background never shows through the picture for a moment.
+gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer) {
+  if (event->window != GTK_VIEWPORT(viewport)->bin_window) return FALSE;
+  GtkWidget* image = gtk_bin_get_child(GTK_BIN(viewport));
+  if (!image || !GTK_IS_IMAGE(image) || gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_PIXMAP)
+    return FALSE;
+  GdkPixmap* shown = nullptr;
+  gtk_image_get_pixmap(GTK_IMAGE(image), &shown, nullptr);
+  gint width = 0, height = 0;
+  if (shown) gdk_drawable_get_size(shown, &width, &height);
+  if (width != kScreenWidth || height != kScreenHeight) return FALSE;
+
+  const GdkRectangle picture = picture_rect(image);
+  GdkRegion* margin = gdk_region_copy(event->region);
+  GdkRegion* covered = gdk_region_rectangle(&picture);
+  gdk_region_subtract(margin, covered);
+  gdk_region_destroy(covered);
+  GdkRectangle* pieces = nullptr;
+  gint count = 0;
+  gdk_region_get_rectangles(margin, &pieces, &count);
+  for (gint i = 0; i < count; ++i)
+    gtk_paint_flat_box(viewport->style, event->window, GTK_STATE_NORMAL, GTK_SHADOW_NONE, &pieces[i], viewport,
+                       "viewportbin", 0, 0, -1, -1);
+  g_free(pieces);
+  gdk_region_destroy(margin);
+  gtk_container_propagate_expose(GTK_CONTAINER(viewport), image, event);
+  return TRUE;
+}
+
+}  // namespace
 
 // GTK main thread, start-up: Ipixmap holds a copy of APaktif and image1 shows it.
 void create_screen_pixmap() {
@@ -15,6 +70,15 @@ void create_screen_pixmap() {
   Ipixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
   gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   gtk_image_set_from_pixmap(GTK_IMAGE(image1), Ipixmap, nullptr);
+  // The tick composes every frame off screen in Ipixmap, so the repaint is a
+  // single copy; double buffering it again would cost a pixmap and two more
+  // full-size copies per frame in the X server.
+  gtk_widget_set_double_buffered(image1, FALSE);
+  GtkWidget* viewport = gtk_widget_get_parent(image1);
+  if (viewport && GTK_IS_VIEWPORT(viewport)) {
+    gtk_widget_set_double_buffered(viewport, FALSE);
+    g_signal_connect(viewport, "expose-event", G_CALLBACK(paint_screen_once), nullptr);
+  }
 }
 
 // GTK main thread, start-up. The caption export replaces the text before use.

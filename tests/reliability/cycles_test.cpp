@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kCycles = 500;
-constexpr int kHangSeconds = 120;
+constexpr int kHangSeconds = 60;  // per step; generous, only a hang trips it
 
 // The real sound library behind a counter of streams.
 struct StreamLedger {
@@ -159,8 +159,8 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
   test::DialogCatcher dialogs;
   int bad_timer_counts = 0, stale = 0;
   {
-    rel::Watchdog w("500 Start/Stop cycles", 600);
     for (int i = 0; i < kCycles; ++i) {
+      rel::Watchdog w("Start/Stop cycle " + std::to_string(i), kHangSeconds);
       on_Bbasla_clicked(nullptr, nullptr);
       if (!refresh_timer_alive() || refresh_timers() != 1) ++bad_timer_counts;
       if (!holds_one_live_stream() || bDurdur != 0) ++stale;
@@ -173,7 +173,8 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
   }
   EXPECT_EQ(dialogs.dialogs().size(), 0u);
   EXPECT_EQ(bad_timer_counts, 0) << "steps with no timer after Start or more than one timer";
-  EXPECT_EQ(stale, 0) << "steps where the program held a closed stream, or none, or two, or a wrong stop flag";
+  EXPECT_EQ(stale, 0)
+      << "steps where the program held a closed stream, or none, or two, or a wrong stop flag";
   EXPECT_EQ(ledger.starts - starts_before, kCycles);
   // The last Stop's timer ends at its next tick.
   EXPECT_TRUE(test::pump_until([] { return !refresh_timer_alive() && refresh_timers() == 0; }, 2000));
@@ -184,22 +185,22 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
 TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
   ASSERT_GE(iInputDevCount, 2) << "device changes need two input devices on the sound server";
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
-  auto change_device = [&](int cycle) {
+  // The next entry, round the list: every change is to another device.
+  auto change_device = [&] {
     gtk_combo_box_set_active(combo, (gtk_combo_box_get_active(combo) + 1) % iInputDevCount);
-    (void)cycle;
   };
-  change_device(0);
+  change_device();
   on_Bbasla_clicked(nullptr, nullptr);
   ASSERT_TRUE(rel::wait_for_frames(5000, 20000));
   on_Bdur_clicked(nullptr, nullptr);
-  change_device(1);
+  change_device();
   take_baseline();
 
   test::DialogCatcher dialogs;
   int stale = 0, wrong_device = 0, bad_timer_counts = 0;
   {
-    rel::Watchdog w("500 device changes", 600);
     for (int i = 0; i < kCycles; ++i) {
+      rel::Watchdog w("device change cycle " + std::to_string(i), kHangSeconds);
       // Every other change is made with a stream open (stopped), every other
       // one with none: both paths of the change handler.
       if (i % 2 == 0) {
@@ -210,7 +211,7 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
         test::pump(pause_for(i));
         on_Bdur_clicked(nullptr, nullptr);
       }
-      change_device(i);
+      change_device();
       if (pStream != nullptr || !ledger.open_streams.empty()) ++stale;
       if (refresh_timers() > 1) ++bad_timer_counts;
       test::pump(pause_for(i + 1));

@@ -60,7 +60,7 @@ int default_input() { return lib.default_input; }
 PaError supported(const PaStreamParameters* in, double rate) {
   const StandInDevice& d = lib.devices.at(in->device);
   return in->sampleFormat == paFloat32 && rate > 0 && rate <= d.highest_rate ? paFormatIsSupported
-                                                                              : paInvalidSampleRate;
+                                                                             : paInvalidSampleRate;
 }
 PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsigned long, PaStreamCallback*) {
   // As the real library: a rate the device does not take is refused.
@@ -85,7 +85,8 @@ PaError close(PaStream*) {
   return paNoError;
 }
 
-const SoundApi kStandIn = {init, init, count, info, default_input, supported, open, start, stop, active, close};
+const SoundApi kStandIn = {init, init,  count, info,   default_input, supported,
+                           open, start, stop,  active, close};
 
 void install(std::vector<StandInDevice> devices, int default_device) {
   lib.devices = std::move(devices);
@@ -110,8 +111,8 @@ void install(std::vector<StandInDevice> devices, int default_device) {
 struct ToolkitComplaints {
   ToolkitComplaints() {
     for (const char* domain : kDomains)
-      ids.push_back(g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), record,
-                                      this));
+      ids.push_back(g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                                      record, this));
   }
   ~ToolkitComplaints() {
     for (size_t i = 0; i < ids.size(); ++i) g_log_remove_handler(kDomains[i], ids[i]);
@@ -121,7 +122,8 @@ struct ToolkitComplaints {
     const bool about_text = std::strstr(lower, "utf") != nullptr;
     g_free(lower);
     if (about_text)
-      static_cast<ToolkitComplaints*>(self)->messages.push_back(std::string(domain ? domain : "") + ": " + message);
+      static_cast<ToolkitComplaints*>(self)->messages.push_back(std::string(domain ? domain : "") + ": " +
+                                                                message);
   }
   static constexpr const char* kDomains[] = {"Gtk", "Gdk", "Pango", "GLib", "GLib-GObject"};
   std::vector<guint> ids;
@@ -134,13 +136,16 @@ std::string all_of(const std::vector<std::string>& messages) {
   return s;
 }
 
-bool valid_utf8(const std::string& s) { return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr); }
+bool valid_utf8(const std::string& s) {
+  return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr);
+}
 
 std::vector<std::string> combo_entries() {
   std::vector<std::string> entries;
   GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(test::widget("CBAygitlar")));
   GtkTreeIter it;
-  for (gboolean ok = gtk_tree_model_get_iter_first(model, &it); ok; ok = gtk_tree_model_iter_next(model, &it)) {
+  for (gboolean ok = gtk_tree_model_get_iter_first(model, &it); ok;
+       ok = gtk_tree_model_iter_next(model, &it)) {
     gchar* text = nullptr;
     gtk_tree_model_get(model, &it, 0, &text, -1);
     entries.push_back(text ? text : "");
@@ -164,12 +169,12 @@ void select_entry(int entry) { gtk_combo_box_set_active(GTK_COMBO_BOX(test::widg
 TEST(HostileDevices, BadNamesChannelCountsAndRatesNeverReachTheToolkitUnchecked) {
   install(
       {
-          {kCodePageName, 2, 48000},        // 0: usable, name not UTF-8 and long
-          {"yalniz cikis", 0, 48000},       // 1: output only
-          {"eksi kanal", -4, 48000},        // 2: negative channel count
-          {nullptr, 2, 48000},              // 3: no information at all
+          {kCodePageName, 2, 48000},          // 0: usable, name not UTF-8 and long
+          {"yalniz cikis", 0, 48000},         // 1: output only
+          {"eksi kanal", -4, 48000},          // 2: negative channel count
+          {nullptr, 2, 48000},                // 3: no information at all
           {kLongUtf8Name.c_str(), 1, 96000},  // 4: usable, the default, cut mid-letter
-          {kGarbageName, 2, 0},             // 5: usable name, but no sample rate
+          {kGarbageName, 2, 0},               // 5: usable name, but no sample rate
       },
       4);
   ToolkitComplaints complaints;

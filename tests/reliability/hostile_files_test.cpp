@@ -4,8 +4,8 @@
 // either lands exactly where the resulting path says, or the error box (-32)
 // says it did not and nothing is written, nothing is selected and the
 // counter stays; after the fault is gone the next save works.
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -14,8 +14,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glib/gstdio.h>
 
 #include "export/export.h"
 #include "reliability_support.h"
@@ -69,10 +67,13 @@ class HostileFiles : public ::testing::Test {
       const bool same = now && folder == now;
       g_free(now);
       return same;
-    })) << "the chooser never showed " << folder;
+    })) << "the chooser never showed "
+        << folder;
   }
 
-  void set_name(const std::string& text) { gtk_entry_set_text(GTK_ENTRY(test::widget("Edosya")), text.c_str()); }
+  void set_name(const std::string& text) {
+    gtk_entry_set_text(GTK_ENTRY(test::widget("Edosya")), text.c_str());
+  }
   int counter() { return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(test::widget("SBdsayac"))); }
   void set_counter(int v) { gtk_spin_button_set_value(GTK_SPIN_BUTTON(test::widget("SBdsayac")), v); }
 

@@ -1,6 +1,8 @@
 #include "reliability_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <glib/gstdio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -14,10 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-
-#include <fcntl.h>
-
-#include <glib/gstdio.h>
 
 #include "shell/state.h"
 #include "support/gtk_support.h"
@@ -144,9 +142,9 @@ bool PrivatePulse::start() {
   const std::string socket_path = dir_ + "/run/pulse/native";
   g_unlink(socket_path.c_str());  // left behind by a killed server
   server_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                   "--log-target=file:" + dir_ + "/pulse.log",
-                   "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path,
-                   "-L", "module-null-sink sink_name=scope rate=48000 channels=2"});
+                   "--log-target=file:" + dir_ + "/pulse.log", "-L",
+                   "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path, "-L",
+                   "module-null-sink sink_name=scope rate=48000 channels=2"});
   if (server_ < 0) return false;
   bool up = false;
   for (int i = 0; i < 1000 && !up; ++i) {
@@ -215,8 +213,10 @@ ProcessFigures process_figures() {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "Threads:") status >> f.threads;
-    else if (key == "VmRSS:") status >> f.resident_kib;
+    if (key == "Threads:")
+      status >> f.threads;
+    else if (key == "VmRSS:")
+      status >> f.resident_kib;
     status.ignore(1 << 20, '\n');
   }
   return f;

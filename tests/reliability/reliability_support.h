@@ -7,6 +7,7 @@
 // except the watchdog's own thread.
 #pragma once
 
+#include <gtk/gtk.h>
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -15,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace rel {
 

@@ -89,6 +89,15 @@ class CapturingFixture : public ::testing::Test {
     at_start_up = labels();
   }
 
+  // The run ends as the program's does: any stream still open is stopped
+  // and closed before the sound library goes (a test that closed the window
+  // has done this already).
+  void TearDown() override {
+    if (pfInput1 == nullptr) return;
+    rel::Watchdog w("shut-down at the end of the test", kHangSeconds);
+    ondulo_shutdown();
+  }
+
   void start_capturing() {
     // Channel 1 is off at start-up; its trace is what shows the picture.
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
