@@ -21,8 +21,9 @@ GQuark parent_key_quark() {
 // not through object data, which GLib searches entry by entry.
 GHashTable* name_tables = nullptr;
 
-// A top level is being disposed: its table goes; a lookup that still comes
-// later finds the name in the object data, as it did before.
+// GTK main thread, weak-reference notification: a top level is being
+// disposed and its table goes; a lookup that still comes later finds the
+// name in the object data, as it did before.
 void forget_top(gpointer, GObject* top) {
   if (name_tables) g_hash_table_remove(name_tables, top);
 }
