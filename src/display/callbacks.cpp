@@ -82,9 +82,20 @@ void create_screen_pixmap() {
 }
 
 // GTK main thread, start-up. The caption export replaces the text before use.
+// Small enough that "K1:20 V/Div" fits its 73-pixel slot and
+// "Zmn:500us/Div" the 81 pixels left of the picture's edge.
+const char kCaptionFont[] = "Sans 7";
+
 void create_text_layout() {
   GtkWidget* image1 = main_widget("image1");
   if (!image1) return;
+  // The caption of a saved picture writes its four scale texts 73 pixels
+  // apart with the screen widget's font; the usual desktop default (10 pt)
+  // runs them into each other and cuts off the last, so the screen widget,
+  // which shows no text of its own, gets a small one.
+  PangoFontDescription* caption_font = pango_font_description_from_string(kCaptionFont);
+  gtk_widget_modify_font(image1, caption_font);
+  pango_font_description_free(caption_font);
   layout = gtk_widget_create_pango_layout(image1, "NULL");
 }
 

@@ -4,6 +4,7 @@
 // window; each case in a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ std::string text_view(const char* name) {
 
 struct Signal {
   float peak = 0;
-  double period = 0;  // mean samples between rising zero crossings
+  double period = 0;  // median samples between rising zero crossings
   int crossings = 0;
 };
 
@@ -39,19 +40,25 @@ struct Signal {
 Signal analyse(const RingCell* ring, uint32_t end, int frames) {
   Signal s;
   int32_t start = sub17bit(static_cast<int32_t>(end), frames);
-  int first = -1, last = -1;
+  int last = -1;
+  std::vector<int> intervals;
   float previous = ring_get(ring, start);
   for (int k = 1; k < frames; ++k) {
     float v = ring_get(ring, add17bit(start, k));
     s.peak = std::max(s.peak, std::fabs(v));
     if (previous < 0 && v >= 0) {
-      if (first < 0) first = k;
+      if (last >= 0) intervals.push_back(k - last);
       last = k;
       ++s.crossings;
     }
     previous = v;
   }
-  if (s.crossings > 1) s.period = static_cast<double>(last - first) / (s.crossings - 1);
+  // The median, not the mean: on a loaded machine the server's feeder can
+  // drop a few milliseconds, which must not pass for a wrong rate.
+  if (!intervals.empty()) {
+    std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+    s.period = intervals[intervals.size() / 2];
+  }
   return s;
 }
 

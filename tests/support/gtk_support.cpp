@@ -8,26 +8,30 @@
 
 namespace test {
 
-void init_gtk() {
-  static bool done = false;
+namespace {
+
+// Runs `start` once per process with a one-word command line.
+void once_with_args(bool& done, void (*start)(int*, char***)) {
   if (done) return;
   done = true;
   static char arg0[] = "ondulo-test";
   static char* argv_storage[] = {arg0, nullptr};
   int argc = 1;
   char** argv = argv_storage;
-  gtk_init(&argc, &argv);
+  start(&argc, &argv);
+}
+
+}  // namespace
+
+void init_gtk() {
+  static bool done = false;
+  once_with_args(done, [](int* argc, char*** argv) { gtk_init(argc, argv); });
 }
 
 void start_ondulo() {
   static bool done = false;
   if (done) return;
-  done = true;
-  static char arg0[] = "ondulo-test";
-  static char* argv_storage[] = {arg0, nullptr};
-  int argc = 1;
-  char** argv = argv_storage;
-  ondulo_startup(&argc, &argv);
+  once_with_args(done, ondulo_startup);
   pump(50);
 }
 
