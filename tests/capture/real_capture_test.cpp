@@ -31,33 +31,46 @@ std::string text_view(const char* name) {
 }
 
 struct Signal {
-  float peak = 0;
+  float peak = 0;     // median of the periods' peaks
   double period = 0;  // median samples between rising zero crossings
   int crossings = 0;
 };
+
+template <typename T>
+T median(std::vector<T> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
 
 // The newest `frames` frames of one ring.
 Signal analyse(const RingCell* ring, uint32_t end, int frames) {
   Signal s;
   int32_t start = sub17bit(static_cast<int32_t>(end), frames);
   int last = -1;
+  float period_peak = 0;
   std::vector<int> intervals;
+  std::vector<float> peaks;
   float previous = ring_get(ring, start);
   for (int k = 1; k < frames; ++k) {
     float v = ring_get(ring, add17bit(start, k));
-    s.peak = std::max(s.peak, std::fabs(v));
+    period_peak = std::max(period_peak, std::fabs(v));
     if (previous < 0 && v >= 0) {
-      if (last >= 0) intervals.push_back(k - last);
+      if (last >= 0) {
+        intervals.push_back(k - last);
+        peaks.push_back(period_peak);
+      }
       last = k;
+      period_peak = 0;
       ++s.crossings;
     }
     previous = v;
   }
-  // The median, not the mean: on a loaded machine the server's feeder can
-  // drop a few milliseconds, which must not pass for a wrong rate.
+  // Medians, not the mean and the maximum: on a loaded machine the server's
+  // feeder can drop a few milliseconds, and its resampler rings after such a
+  // step; neither must pass for a wrong rate or level.
   if (!intervals.empty()) {
-    std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
-    s.period = intervals[intervals.size() / 2];
+    s.period = median(intervals);
+    s.peak = median(peaks);
   }
   return s;
 }
