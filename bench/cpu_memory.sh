@@ -12,18 +12,8 @@
 # of the X server, and the program's peak resident memory. Not part of the
 # test command.
 set -euo pipefail
-. "$(dirname "$0")/../scripts/lib.sh"
-. "$ONDULO_ROOT/scripts/servers.sh"
 seconds=${1:-20}
-
-ensure_packages
-ondulo_build "$ONDULO_BUILD_DIR" -DONDULO_TESTS=ON -DONDULO_BENCH=ON -DONDULO_SANITIZE= >/dev/null
-start_private_servers
-trap stop_private_servers EXIT
-feed_signal sine 1000 square 250 remix 1v0.5 2v0.3
-
-b="$ONDULO_ROOT/$ONDULO_BUILD_DIR"
-echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, Linux $(uname -r)"
+. "$(dirname "$0")/setup.sh"
 status=0
 run() {
   python3 "$ONDULO_ROOT/bench/scope_run.py" --program "$b/bin/ondulo" \

@@ -10,20 +10,10 @@
 # have overwritten, during a tick, the oldest sample that tick reads. Not
 # part of the test command.
 set -euo pipefail
-. "$(dirname "$0")/../scripts/lib.sh"
-. "$ONDULO_ROOT/scripts/servers.sh"
 minutes=${1:-10}
-
-ensure_packages
-ondulo_build "$ONDULO_BUILD_DIR" -DONDULO_TESTS=ON -DONDULO_BENCH=ON -DONDULO_SANITIZE= >/dev/null
-start_private_servers
-trap stop_private_servers EXIT
-feed_signal sine 1000 square 250 remix 1v0.5 2v0.3
-
-b="$ONDULO_ROOT/$ONDULO_BUILD_DIR"
+. "$(dirname "$0")/setup.sh"
 seconds=$(python3 -c "print($minutes * 60)")
 every=$(python3 -c "print(max(1.0, $minutes * 60 / 20))")
-echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, Linux $(uname -r)"
 python3 "$ONDULO_ROOT/bench/scope_run.py" --program "$b/bin/ondulo" \
   --driver "$b/tests/e2e/ondulo_e2e_driver.so" --preload "$b/lib/libondulo_bench_preload.so" \
   --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --every "$every" --time-base 0 \
