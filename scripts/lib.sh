@@ -8,7 +8,7 @@ ONDULO_PACKAGES=(
   libgtk2.0-dev portaudio19-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
-  locales desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  locales desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin
 )
 
 as_root() {

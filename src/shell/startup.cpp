@@ -34,20 +34,20 @@ static void select_first_entry(const gchar* name) {
 static void add_file_filters() {
   GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
   if (!chooser) return;
-  struct FilterSpec {
+  struct PictureFilter {
     const char* name;
     const char* patterns[4];
   };
-  static const FilterSpec kFilters[] = {
+  static const PictureFilter kFilters[] = {
       {N_("Tum Bicimler (PNG,JPEG,BMP)"), {"*.png", "*.jpeg", "*.bmp", nullptr}},
       {N_("PNG Dosyalar(*.png)"), {"*.png", nullptr}},
       {N_("JPEG Dosyalar(*.jpeg)"), {"*.jpeg", nullptr}},
       {N_("BMP Dosyalar(*.bmp)"), {"*.bmp", nullptr}},
   };
-  for (const FilterSpec& spec : kFilters) {
+  for (const PictureFilter& wanted : kFilters) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, _(spec.name));
-    for (const char* const* p = spec.patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
+    gtk_file_filter_set_name(filter, _(wanted.name));
+    for (const char* const* p = wanted.patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
   }
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));

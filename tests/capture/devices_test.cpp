@@ -139,7 +139,8 @@ TEST_F(CLocale, ReportOfOneDevice) {
 }
 
 TEST(Report, RateUsesTheLocaleDecimalMark) {
-  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no tr_TR.UTF-8 locale";
+  // The test command generates this locale.
+  ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "no tr_TR.UTF-8 locale";
   DeviceCatalogue cat = catalogue_devices({input("d", 1, {8000})}, 0, "UTF-8");
   std::setlocale(LC_ALL, "C");
   EXPECT_NE(cat.report.find("   En Yuksek Ornekleme Hizi :  8000,00\n"), std::string::npos) << cat.report;

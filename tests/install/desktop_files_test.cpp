@@ -50,7 +50,7 @@ TEST_F(InstalledTree, DesktopEntryStartsTheProgramFromTheMenus) {
   EXPECT_NE(entry.find("\nIcon=ondulo\n"), std::string::npos);
   EXPECT_NE(entry.find("\nCategories=AudioVideo;Audio;Electronics;\n"), std::string::npos);
   const std::string validator = find_on_path("desktop-file-validate");
-  if (validator.empty()) GTEST_SKIP() << "desktop-file-validate is not installed";
+  ASSERT_FALSE(validator.empty()) << "desktop-file-validate is not installed (the test command installs it)";
   RunResult r = run({validator, path("share/applications/" + kAppId + ".desktop")}, {});
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(r.out + r.err, "");
@@ -58,14 +58,14 @@ TEST_F(InstalledTree, DesktopEntryStartsTheProgramFromTheMenus) {
 
 TEST_F(InstalledTree, MetainfoPassesAppstreamValidation) {
   const std::string appstreamcli = find_on_path("appstreamcli");
-  if (appstreamcli.empty()) GTEST_SKIP() << "appstreamcli is not installed";
+  ASSERT_FALSE(appstreamcli.empty()) << "appstreamcli is not installed (the test command installs it)";
   RunResult r = run({appstreamcli, "validate", "--no-net", path("share/metainfo/" + kAppId + ".metainfo.xml")}, {});
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
 }
 
 TEST_F(InstalledTree, ManualPageFormatsWithoutWarnings) {
   const std::string man = find_on_path("man");
-  if (man.empty()) GTEST_SKIP() << "man is not installed";
+  ASSERT_FALSE(man.empty()) << "man is not installed (the test command installs it)";
   RunResult r = run({man, "--warnings", "-l", path("share/man/man1/ondulo.1")}, {"MANWIDTH=80", "MAN_KEEP_FORMATTING="});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -77,8 +77,8 @@ TEST_F(InstalledTree, ManualPageFormatsWithoutWarnings) {
 TEST(DebianPackage, HoldsTheInstalledTreeAndNamesItsLibraries) {
   const std::string cpack = cmake_command().substr(0, cmake_command().rfind('/') + 1) + "cpack";
   const std::string dpkg_deb = find_on_path("dpkg-deb");
-  if (!file_exists(cpack) || dpkg_deb.empty() || find_on_path("dpkg-shlibdeps").empty())
-    GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps is missing";
+  ASSERT_TRUE(file_exists(cpack) && !dpkg_deb.empty() && !find_on_path("dpkg-shlibdeps").empty())
+      << "cpack, dpkg-deb or dpkg-shlibdeps is missing (the test command installs them)";
   // cpack first builds the tree's "preinstall" target, which is quick in a
   // tree that is built; the hang guard stays below CTest's own limit.
   TempDir out;
