@@ -27,3 +27,16 @@ std::string picture_file_name(const std::string& base, bool numbered, int separa
   name += format;
   return name;
 }
+
+int first_free_counter(int from, const std::function<bool(int)>& is_free) {
+  for (int value = from < kFirstCounter ? kFirstCounter : from; value <= kLastCounter; ++value)
+    if (is_free(value)) return value;
+  return 0;
+}
+
+std::string start_folder(const char* started_in, const char* pictures, const char* home,
+                         const std::function<bool(const char*)>& usable) {
+  for (const char* candidate : {started_in, pictures})
+    if (candidate && *candidate && usable(candidate)) return candidate;
+  return home ? home : "";
+}

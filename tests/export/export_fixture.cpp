@@ -1,6 +1,9 @@
 #include "export/export_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/state.h"
@@ -70,6 +73,24 @@ GdkPixbuf* ExportTest::screen_now() { return test::read_back(Ipixmap, 321, 301);
 void ExportTest::draw_line_on_screen(GdkGC* gc, int row) {
   gdk_draw_line(Ipixmap, gc, 20, row, 320, row);
   gdk_flush();
+}
+
+Watchdog::Watchdog(std::string what, int seconds)
+    : thread_([this, what = std::move(what), seconds] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+        std::fprintf(stderr, "FAILED: still blocked after %d s: %s\n", seconds, what.c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+      }) {}
+
+Watchdog::~Watchdog() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  ended_.notify_one();
+  thread_.join();
 }
 
 GdkPixbuf* load_picture(const std::string& path) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace export_test {
@@ -53,6 +56,23 @@ class ExportTest : public ::testing::Test {
   static void draw_line_on_screen(GdkGC* gc, int row);
 
   std::string folder_;
+};
+
+// Bounds a step that would block for good if the code under test opened a
+// FIFO: when the step has not ended after `seconds`, the test process prints
+// what blocked and ends with a failure, instead of hanging the suite.
+class Watchdog {
+ public:
+  explicit Watchdog(std::string what, int seconds = 30);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
 };
 
 // Loads a picture file and fails the test if it cannot (caller unrefs).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct NameCase {
@@ -41,6 +45,55 @@ TEST(PictureFileName, FollowsTheSaveControls) {
     EXPECT_EQ(picture_file_name(c.base, c.numbered, c.separator_index, c.counter, c.format), c.expected)
         << "base \"" << c.base << "\" numbered " << c.numbered << " separator " << c.separator_index
         << " counter " << c.counter << " format " << c.format;
+  }
+}
+
+TEST(FirstFreeCounter, SkipsTakenValuesFromTheCounterOn) {
+  struct Case {
+    int from;
+    std::set<int> taken;
+    int expected;  // 0: none free
+  };
+  const Case cases[] = {
+      {1, {}, 1},           {1, {1, 2}, 3},  // an earlier run's OND-001 and OND-002
+      {5, {1, 2, 3}, 5},                     // values below the counter are not looked at
+      {5, {5, 6, 7, 9}, 8}, {998, {}, 998},
+      {998, {998}, 999},    {999, {999}, 0},  // the counter cannot go further
+      {1000, {}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> asked;
+    const int got = first_free_counter(c.from, [&](int value) {
+      asked.push_back(value);
+      return c.taken.count(value) == 0;
+    });
+    EXPECT_EQ(got, c.expected) << "from " << c.from;
+    // Asked in order, from the counter on, and no further than needed.
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], c.from + int(i)) << "from " << c.from;
+    if (got) {
+      EXPECT_EQ(asked.back(), got);
+    }
+  }
+}
+
+TEST(StartFolder, StartedInThenPicturesThenHome) {
+  struct Case {
+    const char* started_in;
+    const char* pictures;
+    std::set<std::string> usable;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/work/run", "/home/u/Pictures", {"/work/run", "/home/u/Pictures"}, "/work/run"},
+      {"/", "/home/u/Pictures", {"/home/u/Pictures"}, "/home/u/Pictures"},  // not writable
+      {"/", "/home/u/Pictures", {}, "/home/u"},  // Pictures missing or not writable
+      {"/", nullptr, {}, "/home/u"},             // no Pictures folder set
+      {nullptr, nullptr, {}, "/home/u"},         // the working folder is gone
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(start_folder(c.started_in, c.pictures, "/home/u",
+                           [&](const char* folder) { return c.usable.count(folder) > 0; }),
+              c.expected);
   }
 }
 
