@@ -10,6 +10,7 @@
 #include "shell/i18n.h"
 #include "shell/state.h"
 #include "ui/interface.h"
+#include "ui/pointer_query.h"
 #include "ui/support.h"
 
 void exit_out_of_memory() {
@@ -85,6 +86,7 @@ void ondulo_startup(int* argc, char*** argv) {
   // 3. Locale and toolkit.
   gtk_set_locale();
   gtk_init(argc, argv);
+  guard_pointer_queries(gdk_display_get_default());
 
   // 4. Pixmap search path.
   gchar* pixmaps = g_build_filename(package_data_dir, "wavepkg", "pixmaps", nullptr);

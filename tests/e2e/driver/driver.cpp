@@ -4,7 +4,9 @@
 // program's real handlers run.
 //
 // To count the frames the program draws, the driver stands in front of one
-// toolkit function, gtk_widget_queue_draw, and passes every call on.
+// toolkit function, gtk_widget_queue_draw, and passes every call on. It also
+// stands in front of Xlib's XQueryPointer, which it passes on unchanged until
+// a test asks it to report a vanished window under the pointer.
 //
 // The test hands the driver one end of a connected stream socket as the file
 // descriptor named by ONDULO_DRIVER_FD. Without that variable the library does
@@ -29,6 +31,11 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib defines macros (None, Bool, Status) that the headers above must
+// not see. Only its declarations: the calls go through dlsym.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace {
 
 int command_fd = -1;
@@ -38,6 +45,12 @@ std::vector<std::string> closed_dialogs;
 // Frames drawn: every refresh tick that draws a frame (and every repaint of
 // the background) ends by asking the screen image image1 to redraw.
 unsigned long screen_frames = 0;
+// With "vanish-under-pointer": a window id whose window has been destroyed,
+// reported by every query of the root window as the child under the pointer,
+// as when the window's program ends while the toolkit walks down the window
+// tree; and how many queries have reported it.
+Window vanished_window = None;
+unsigned long vanished_reports = 0;
 
 // The top level registered under its own name "MainWin", or null while start-up
 // has not built it (or after the window is gone).
@@ -155,6 +168,21 @@ std::string run_command(const std::string& line) {
     return "ok " + all;
   }
   if (verb == "close") return close_main_window();
+  // vanish-under-pointer: from now on the root window's child under the
+  // pointer is a window that is already gone.
+  if (verb == "vanish-under-pointer") {
+    GdkWindowAttr attributes{};
+    attributes.width = attributes.height = 1;
+    attributes.wclass = GDK_INPUT_OUTPUT;
+    attributes.window_type = GDK_WINDOW_TOPLEVEL;
+    GdkWindow* window = gdk_window_new(nullptr, &attributes, 0);
+    vanished_window = GDK_WINDOW_XID(window);
+    gdk_window_destroy(window);
+    gdk_flush();
+    return "ok";
+  }
+  // vanished-reports: how many root queries reported the vanished window.
+  if (verb == "vanished-reports") return "ok " + std::to_string(vanished_reports);
   if (verb == "screen") return rest.empty() ? "err no path" : save_screen(rest);
 
   GtkWidget* w = named_widget(name, error);
@@ -344,4 +372,20 @@ extern "C" void gtk_widget_queue_draw(GtkWidget* widget) {
     if (widget == named_widget("image1", error)) ++screen_frames;
   }
   real(widget);
+}
+
+// Every query goes on unchanged; with a vanished window set, a query of the
+// root window reports that window as the child under the pointer, so the
+// toolkit's next step asks the X server about a window that no longer
+// exists. GTK main thread.
+extern "C" Bool XQueryPointer(Display* display, Window window, Window* root, Window* child, int* root_x,
+                              int* root_y, int* win_x, int* win_y, unsigned int* mask) {
+  using QueryPointer = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+  static QueryPointer real = reinterpret_cast<QueryPointer>(dlsym(RTLD_NEXT, "XQueryPointer"));
+  const Bool answered = real(display, window, root, child, root_x, root_y, win_x, win_y, mask);
+  if (answered && vanished_window != None && window == *root) {
+    *child = vanished_window;
+    ++vanished_reports;
+  }
+  return answered;
 }
