@@ -1,16 +1,18 @@
 # Debian package of the installed tree: `cpack -G DEB` in a build tree.
 # The package holds what `cmake --install` installs (program, catalogues,
-# pixmap folder, desktop entry, icons, metainfo, manual page) under /usr;
-# tests and benchmarks have no install rules and stay out of it. Its
-# dependencies come from the shared libraries the program links
-# (dpkg-shlibdeps).
+# pixmap folder, desktop entry, icons, metainfo, manual page, copyright file
+# and changelog) under /usr; tests and benchmarks have no install rules and
+# stay out of it. Its dependencies come from the shared libraries the program
+# links (dpkg-shlibdeps). The maintainer and home page are ONDULO_MAINTAINER
+# and ONDULO_HOMEPAGE (data/), which a distributor sets.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ondulo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Ondulo developers")
-set(CPACK_PACKAGE_CONTACT "The Ondulo developers <ondulo@localhost>" CACHE STRING
-    "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${ONDULO_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ONDULO_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ONDULO_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-channel oscilloscope on the sound card's input")
 set(CPACK_PACKAGE_DESCRIPTION
 "Ondulo turns a computer's sound card into a two-channel oscilloscope. It
@@ -22,6 +24,17 @@ saved as a PNG, JPEG or BMP picture. The interface is in Turkish and
 English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# A stripped install (the package's, or `cmake --install --strip`) also drops
+# the compilers' version notes, as Debian's own tools do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ondulo\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy failed on the installed program\")
+    endif()
+  endif()")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

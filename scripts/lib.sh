@@ -9,6 +9,7 @@ ONDULO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
   locales desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin
+  lintian devscripts
 )
 
 as_root() {

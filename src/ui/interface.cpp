@@ -396,7 +396,7 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   set_active(numbering, TRUE);
   GtkWidget* hbox14 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox14");
   pack(vbox8, hbox14, TRUE, TRUE, 0);
-  pack(hbox14, names.add(plain_label(N_("Use this char beetwen  file name and number: ")), "label32"), FALSE,
+  pack(hbox14, names.add(plain_label(N_("Use this char between  file name and number: ")), "label32"), FALSE,
        FALSE, 0);
   static const char* const kSeparators[] = {N_("\"-\""), N_("\"_\""), N_("Nothing")};
   pack(hbox14, names.add(text_combo(kSeparators), "CBarayakoy"), TRUE, TRUE, 0);
@@ -884,6 +884,13 @@ GtkWidget* create_AboutWin() {
   add(AboutWin, vbox1);
   pack(vbox1, names.add(shown(create_pixmap(AboutWin, nullptr)), "image17"), FALSE, FALSE, 0);
   pack(vbox1, names.add(shown(gtk_hseparator_new()), "hseparator4"), TRUE, TRUE, 0);
+  // The licence note, wrapped to the width of the picture.
+  GtkWidget* licence = plain_label(
+      N_("Ondulo is free software: you may share and change it under the GNU General Public License, version 3 or "
+         "later. It comes with no warranty."));
+  gtk_label_set_line_wrap(GTK_LABEL(licence), TRUE);
+  gtk_widget_set_size_request(licence, 470, -1);
+  pack(vbox1, names.add(licence, "AWlisans"), FALSE, FALSE, 0);
   GtkWidget* ok = names.add(shown(gtk_button_new_from_stock("gtk-ok")), "AWtamam");
   pack(vbox1, ok, FALSE, FALSE, 0);
 

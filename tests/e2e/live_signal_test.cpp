@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -87,10 +88,11 @@ class LiveScope : public ::testing::Test {
       expect_clean_exit_after_close();
     }
     // The pictures of a failed test stay for a look.
+    std::error_code ignored;
     if (HasFailure())
       std::printf("pictures kept in %s\n", dir_.c_str());
     else
-      std::system(("rm -rf '" + dir_ + "'").c_str());
+      std::filesystem::remove_all(dir_, ignored);
   }
 
   // Sends a command that must succeed; returns the value of its reply.

@@ -143,6 +143,17 @@ TEST(BuildTreeProgram, FindsTheCataloguesCompiledIntoTheBuildTree) {
   EXPECT_EQ(single(report, "stopped.Ldurum"), "Ready.");
 }
 
+TEST(InstalledProgram, HasTheWindowClassItsDesktopEntryNames) {
+  // Docks match a window to its menu entry by the window's class.
+  TempDir prefix;
+  install_build_tree(prefix.path());
+  const std::string entry = read_file(prefix.path() + "/share/applications/io.github.ondulo.ondulo.desktop");
+  std::smatch wm_class;
+  ASSERT_TRUE(std::regex_search(entry, wm_class, std::regex("\nStartupWMClass=([^\n]*)\n"))) << entry;
+  Report report = probe_installed_program(prefix.path(), "", "");
+  EXPECT_EQ(single(report, "wmclass"), wm_class[1].str());
+}
+
 TEST(InstalledProgram, KeepsRunningUntilClosed) {
   TempDir prefix;
   install_build_tree(prefix.path());

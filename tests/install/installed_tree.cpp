@@ -134,13 +134,20 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
   return result;
 }
 
-std::string cmake_command() {
+std::string cache_value(const std::string& name) {
   std::ifstream cache(std::string(ONDULO_BINARY_DIR) + "/CMakeCache.txt");
   std::string line;
-  const std::string key = "CMAKE_COMMAND:INTERNAL=";
-  while (std::getline(cache, line))
-    if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
-  return find_on_path("cmake");
+  const std::string key = name + ":";
+  while (std::getline(cache, line)) {
+    size_t eq = line.find('=');
+    if (line.compare(0, key.size(), key) == 0 && eq != std::string::npos) return line.substr(eq + 1);
+  }
+  return "";
+}
+
+std::string cmake_command() {
+  std::string cmake = cache_value("CMAKE_COMMAND");
+  return cmake.empty() ? find_on_path("cmake") : cmake;
 }
 
 void install_build_tree(const std::string& prefix, const std::string& destdir) {

@@ -37,6 +37,8 @@ struct RunResult {
 RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
               int kill_after_ms = 0, int give_up_ms = 120000);
 
+// The value of an entry of the build tree's CMake cache, or empty.
+std::string cache_value(const std::string& name);
 // The cmake program that configured the build tree under test.
 std::string cmake_command();
 // `cmake --install <build> --prefix <prefix>`, with DESTDIR when given;

@@ -2,6 +2,7 @@
 // context menu, the side panel, the toolbar style menu, the about window and
 // quitting.
 #include <gdk/gdkkeysyms.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +250,10 @@ TEST(AboutWindow, ShowsItsPictureAndTheCloseRequestOnlyHidesIt) {
   EXPECT_FALSE(gtk_widget_get_visible(AboutWin));
   ui_test::click(test::widget("thakkinda"));
   ASSERT_TRUE(test::pump_until([] { return gtk_widget_get_mapped(AboutWin); }));
+  GtkWidget* licence = test::widget_on(AboutWin, "AWlisans");
+  EXPECT_TRUE(gtk_widget_get_mapped(licence));
+  EXPECT_THAT(gtk_label_get_text(GTK_LABEL(licence)),
+              ::testing::HasSubstr("GNU General Public License, version 3 or later"));
 
   ui_test::send_close_request(AboutWin);
   ASSERT_TRUE(test::pump_until([] { return !gtk_widget_get_visible(AboutWin); }));

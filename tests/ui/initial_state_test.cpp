@@ -221,7 +221,7 @@ TEST(InitialState, WindowTitleStatusBarAndSaveFrameTexts) {
         Text{"label97", "Save"}, Text{"label31", " Save Display "}, Text{"label9", " Channels "},
         Text{"label29", " Trigger "}, Text{"label33", " Çalışma Modu "}, Text{"label59", "Reference  (V)"},
         Text{"label98", "Start"}, Text{"label84", "Stop"},
-        Text{"label32", "Use this char beetwen  file name and number: "}}) {
+        Text{"label32", "Use this char between  file name and number: "}}) {
     EXPECT_EQ(label_text(MainWin, t.name), t.text) << t.name;
   }
   EXPECT_TRUE(gtk_label_get_use_markup(GTK_LABEL(test::widget("label31"))));

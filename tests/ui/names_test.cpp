@@ -278,7 +278,7 @@ const NamedWidget kIContMenu[] = {
 const NamedWidget kAboutWin[] = {
     {"AboutWin", gtk_window_get_type}, {"vbox1", gtk_vbox_get_type},
     {"image17", gtk_image_get_type},   {"hseparator4", gtk_hseparator_get_type},
-    {"AWtamam", gtk_button_get_type},
+    {"AWlisans", gtk_label_get_type},  {"AWtamam", gtk_button_get_type},
 };
 
 struct TopLevel {

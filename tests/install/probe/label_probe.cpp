@@ -12,6 +12,7 @@
 //   filter <text>     the name of a file-chooser filter
 //   dialog <text>     the title of a colour button's dialog
 //   machine <text>    a text start-up takes from the machine (folder, device)
+//   wmclass <text>    the class part of the main window's WM_CLASS property
 //   <phase>.<Name> <text>   the text of a named control at a phase:
 //                     initial, running (after Start), stopped (after Stop)
 //
@@ -161,6 +162,23 @@ void write_named_controls(const char* phase) {
     write_named(phase, name);
 }
 
+// WM_CLASS holds two texts, the instance then the class, each ending in a
+// null character.
+void write_window_class() {
+  GdkWindow* window = gtk_widget_get_window(main_window);
+  if (!window) return;
+  GdkAtom type;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  if (gdk_property_get(window, gdk_atom_intern_static_string("WM_CLASS"), GDK_TARGET_STRING, 0, 1024, FALSE, &type,
+                       &format, &length, &data)) {
+    std::string both(reinterpret_cast<const char*>(data), length);
+    size_t end = both.find('\0');
+    if (end != std::string::npos) write_line("wmclass", both.substr(end + 1).c_str());
+    g_free(data);
+  }
+}
+
 void click(const char* name) {
   if (GtkWidget* w = named(name)) gtk_button_clicked(GTK_BUTTON(w));
 }
@@ -185,6 +203,7 @@ gboolean step(gpointer) {
     dump_widget(main_window, nullptr);
     if (GtkWidget* about = find_toplevel("AboutWin")) dump_widget(about, nullptr);
     write_named_controls("initial");
+    write_window_class();
     click("Bbasla");
   } else if (ticks == 15) {
     write_named_controls("running");
