@@ -158,7 +158,7 @@ void expect_hardened(const std::string& deb) {
   if (!start_files_marked) {
     argv.push_back("--nocfprotection");
     RunResult libraries =
-        run({"/usr/bin/find", ONDULO_BINARY_DIR, "-name", "libondulo_*.a", "-not", "-path", "*/_CPack_Packages/*"}, {});
+        run({"/usr/bin/find", ONDULO_BINARY_DIR, "-name", "libondulo_*.a", "-not", "-path", "*/tests/*"}, {});
     std::istringstream found(libraries.out);
     std::string library;
     int checked = 0;
