@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "capture/ring.h"
-#include "display/callbacks.h"
-#include "display/stand_ins.h"
-#include "shell/state.h"
+#include "core/geometry.h"
+#include "core/registry.h"
+#include "core/state.h"
+#include "display/refresh.h"
+#include "display/scales.h"
 #include "support/gtk_support.h"
-#include "ui/support.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ BENCHMARK(BM_TriggeringTickNoExpose_N480)->Unit(benchmark::kMicrosecond);
 // The background copy alone, with the round trip.
 void BM_BackgroundCopy(benchmark::State& state) {
   for (auto _ : state) {
-    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, 321, 301);
+    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     gdk_flush();
   }
 }
@@ -127,8 +128,6 @@ BENCHMARK(BM_paFunc2In_1000Frames)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   test::start_ondulo();
-  display_test::StandIns stand_ins;
-  stand_ins.ensure();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

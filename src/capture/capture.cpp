@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "capture/capture_control.h"
 #include "capture/devices.h"
 #include "capture/ring.h"
 #include "capture/sound_api.h"
-#include "display/callbacks.h"
-#include "shell/hata.h"
-#include "shell/i18n.h"
-#include "shell/startup.h"
-#include "shell/state.h"
-#include "ui/support.h"
+#include "core/hata.h"
+#include "core/i18n.h"
+#include "core/registry.h"
+#include "core/state.h"
 
 // Test seam: the allocator of the device catalogue (calloc by default).
 void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;
@@ -24,15 +21,10 @@ bool sound_library_started = false;
 // True from a successful start until the stream is stopped or closed.
 bool capture_running = false;
 
-void recompute_time_base_from_combo() {
-  // A missing combo box is already a warning from lookup_widget; the handler
-  // is not run without its widget.
-  if (GtkWidget* combo = lookup_widget(MainWin, "CBZolcek"))
-    on_CBZolcek_changed(GTK_COMBO_BOX(combo), nullptr);
-}
+void no_link() {}
 
-const DisplayLinks kDefaultLinks = {recompute_time_base_from_combo, start_refresh_timer};
-const DisplayLinks* links = &kDefaultLinks;
+DisplayLinks default_links = {no_link, no_link};
+const DisplayLinks* links = &default_links;
 
 void set_label(const char* name, const char* text) {
   if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_label_set_text(GTK_LABEL(w), text);
@@ -50,8 +42,12 @@ void name_selected_device() {
 
 }  // namespace
 
-void use_display_links(const DisplayLinks* l) { links = l ? l : &kDefaultLinks; }
-const DisplayLinks& default_display_links() { return kDefaultLinks; }
+void set_default_display_links(const DisplayLinks& l) {
+  default_links.recompute_time_base = l.recompute_time_base ? l.recompute_time_base : no_link;
+  default_links.start_refresh = l.start_refresh ? l.start_refresh : no_link;
+}
+void use_display_links(const DisplayLinks* l) { links = l ? l : &default_links; }
+const DisplayLinks& default_display_links() { return default_links; }
 
 const InputDev* selected_device_record() {
   GtkWidget* combo = lookup_widget(MainWin, "CBAygitlar");

@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "shell/i18n.h"
+#include "core/i18n.h"
 
 const double kStandardRates[] = {8000,  11025, 16000, 22050,  32000, 44100,
                                  48000, 88200, 96000, 176400, 192000};

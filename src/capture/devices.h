@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/device_record.h"
+#include "core/device_record.h"
 #include "capture/sound_api.h"
 
 // The highest rate the catalogue will ever record. The display reads up to

@@ -1,7 +1,8 @@
 // Sample rings and the capture callbacks.
 //
 // Two rings of kRingSize (2^17) float samples, one per input channel, share
-// one write index `ulPointer` (shell/state.h). The callbacks below are the
+// one write index `ulPointer` (core/state.h); the cell type and the 17-bit
+// index arithmetic are in core/ring_cell.h. The callbacks below are the
 // only writers of the index and, while a stream runs, of the cells.
 //
 // Audio-thread rule (the sound library's own contract for stream callbacks):
@@ -15,32 +16,13 @@
 // in the ring.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <portaudio.h>
 
-#include "shell/state.h"
-
-constexpr int32_t kRingMask = 0x1FFFF;
-
-// 17-bit ring index arithmetic: the result is always in 0..131071 because the
-// mask is applied to the two's-complement value. Any thread.
-inline int32_t add17bit(int32_t a, int32_t b) {
-  return static_cast<int32_t>((static_cast<uint32_t>(a) + static_cast<uint32_t>(b)) & kRingMask);
-}
-inline int32_t sub17bit(int32_t a, int32_t b) {
-  return static_cast<int32_t>((static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) & kRingMask);
-}
-inline int32_t inc17bit(int32_t a) { return add17bit(a, 1); }
-inline int32_t dec17bit(int32_t a) { return sub17bit(a, 1); }
-
-// Relaxed whole-cell access, for readers and writers on either thread.
-inline float ring_get(const RingCell* ring, int32_t index) {
-  return ring[index].load(std::memory_order_relaxed);
-}
-inline void ring_set(RingCell* ring, int32_t index, float value) {
-  ring[index].store(value, std::memory_order_relaxed);
-}
+#include "core/ring_cell.h"
+#include "core/state.h"
 
 // Allocates both rings zero-filled; false when memory cannot be had (then
 // neither ring is kept). GUI thread, before any stream exists.

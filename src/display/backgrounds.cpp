@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "display/callbacks.h"
+#include "core/state.h"
 #include "display/widgets.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -14,11 +13,11 @@ struct SchemeColours {
 
 // Indexed by Scheme.
 constexpr SchemeColours kSchemeColours[kSchemes] = {
-    {0x400000, 0x800000, 0xC00000, 0x505050},  // kirmizi
-    {0x004000, 0x008000, 0x00C000, 0x505050},  // yesil
-    {0xFFFFFF, 0x808080, 0x404040, 0x505050},  // sari: the white scheme
-    {0x404040, 0x808080, 0xC0C0C0, 0x505050},  // gri
-    {0x503700, 0x906700, 0xD0A700, 0x505050},  // turuncu
+    {0x400000, 0x800000, 0xC00000, kMarginGrey},  // kirmizi
+    {0x004000, 0x008000, 0x00C000, kMarginGrey},  // yesil
+    {0xFFFFFF, 0x808080, 0x404040, kMarginGrey},  // sari: the white scheme
+    {0x404040, 0x808080, 0xC0C0C0, kMarginGrey},  // gri
+    {0x503700, 0x906700, 0xD0A700, kMarginGrey},  // turuncu
 };
 
 class RolePainter {
@@ -64,37 +63,37 @@ void paint_background_roles(int style, BackgroundRole* roles) {
   const int bottom = kScreenHeight - 1;  // 300
 
   for (int y = 0; y <= bottom; ++y) p.row(y, 0, right, R::field);
-  for (int y = 0; y <= bottom; ++y) p.row(y, 0, 19, R::margin);
+  for (int y = 0; y <= bottom; ++y) p.row(y, 0, kMarginColumns - 1, R::margin);
 
-  p.row(0, 20, right, R::grid);
-  p.row(bottom, 20, right, R::grid);
-  p.column(20, 0, bottom, R::grid);
+  p.row(0, kTraceLeft, right, R::grid);
+  p.row(bottom, kTraceLeft, right, R::grid);
+  p.column(kTraceLeft, 0, bottom, R::grid);
   p.column(right, 0, bottom, R::grid);
 
   if (style >= 2) {
-    for (int k = 0; k <= 10; ++k) {
-      p.column(20 + 30 * k, 0, bottom, R::grid);
-      p.row(30 * k, 20, right, R::grid);
+    for (int k = 0; k <= kDivisions; ++k) {
+      p.column(kTraceLeft + kDivisionPixels * k, 0, bottom, R::grid);
+      p.row(kDivisionPixels * k, kTraceLeft, right, R::grid);
     }
   }
   if (style >= 1) {
     p.column(170, 0, bottom, R::axis);
-    p.row(150, 20, right, R::axis);
+    p.row(kAxisRow, kTraceLeft, right, R::axis);
   }
   if (style >= 3) {
     for (int m = 1; m <= 49; ++m) {
       if (!is_tick_step(m)) continue;
       p.row(6 * m, 168, 172, R::axis);
-      p.column(20 + 6 * m, 148, 152, R::axis);
+      p.column(kTraceLeft + 6 * m, kAxisRow - 2, kAxisRow + 2, R::axis);
     }
   }
   if (style == 4) {
-    p.row(60, 20, right, R::axis);
-    p.row(240, 20, right, R::axis);
+    p.row(60, kTraceLeft, right, R::axis);
+    p.row(240, kTraceLeft, right, R::axis);
     for (int m = 1; m <= 49; ++m) {
       if (!is_tick_step(m)) continue;
-      p.column(20 + 6 * m, 58, 62, R::axis);
-      p.column(20 + 6 * m, 238, 242, R::axis);
+      p.column(kTraceLeft + 6 * m, 58, 62, R::axis);
+      p.column(kTraceLeft + 6 * m, 238, 242, R::axis);
     }
   }
 }

@@ -1,45 +1,15 @@
-// Screen backgrounds: the 25 graticule pictures and the choice among them.
-//
-// A picture is 321 x 301 pixels: a grey margin strip (columns 0..19) for the
-// zero markers and a framed trace field, optionally with centre axes, a
-// 10 x 10 division grid, axis ticks and two extra marked lines. Five grid
-// styles (0..4) times five colour schemes give the 25 pictures. They are
-// painted once, off-screen, at start-up; after that a background change or a
-// refresh tick only copies one of them.
-//
-// The pure part (BackgroundRole, paint_background_roles, fill_background_rgb)
-// needs no GTK and may be called from any thread. Everything that touches
-// pixmaps or widgets runs on the GTK main thread.
+// Screen backgrounds: the 25 graticule pictures (background_picture.h) as
+// pixmaps, and the choice among them. They are painted once, off-screen, at
+// start-up; after that a background change or a refresh tick only copies one
+// of them. GTK main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
 
-#include <cstdint>
+#include "display/background_picture.h"
 
-constexpr int kScreenWidth = 321;
-constexpr int kScreenHeight = 301;
-constexpr int kGridStyles = 5;
-
-// The colour schemes, in the order in which start-up creates their pixmaps.
-enum class Scheme { kirmizi = 0, yesil = 1, sari = 2, gri = 3, turuncu = 4 };
-constexpr int kSchemes = 5;
-
-// What a background pixel shows; the scheme gives each role its colour.
-enum class BackgroundRole : uint8_t { field, margin, grid, axis };
-
-// 0xRRGGBB of a role in a scheme.
-uint32_t scheme_colour(Scheme scheme, BackgroundRole role);
-
-// Paints the roles of grid style `style` (0..4) into `roles`, row after row,
-// kScreenWidth x kScreenHeight entries, by painting the picture's layers in
-// order (field, margin, frame, division grid, centre axes, axis ticks, extra
-// lines), each later layer over the earlier ones.
-void paint_background_roles(int style, BackgroundRole* roles);
-
-// The finished picture as packed RGB (3 bytes a pixel, `rowstride` bytes a row).
-void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride);
-
-// ---- GTK main thread ----
+// Start-up: the 25 backgrounds; APaktif <- API3yesil.
+void create_background_pixmaps();
 
 // The program-wide variable that holds the pixmap of a style and scheme
 // (API0kirmizi ... API4turuncu).
@@ -48,3 +18,25 @@ GdkPixmap** background_slot(int style, Scheme scheme);
 // Makes `APaktif` the given background, copies it over Ipixmap and asks
 // image1 to redraw.
 void show_background(GdkPixmap* background);
+
+// The grid-style and colour-scheme radio buttons of the side notebook, and
+// the screen menu's items that switch them on.
+void on_RBizgarayok_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBizgara1_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBizgara2_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBizgara3_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBizgara4_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBGyesil_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBGturuncu_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBGkirmizi_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBGsari_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_RBGgri_toggled(GtkToggleButton* togglebutton, gpointer user_data);
+void on_ICMyesil_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMturuncu_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMkirmizi_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMgri_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMsari_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMizgara1_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMizgara2_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMizgara3_activate(GtkMenuItem* menuitem, gpointer user_data);
+void on_ICMizgarayok_activate(GtkMenuItem* menuitem, gpointer user_data);

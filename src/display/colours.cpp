@@ -1,9 +1,8 @@
 #include "display/colours.h"
 
-#include "display/callbacks.h"
+#include "core/i18n.h"
+#include "core/state.h"
 #include "display/widgets.h"
-#include "shell/i18n.h"
-#include "shell/state.h"
 
 GdkColor menu_colour(MenuColour colour) {
   switch (colour) {

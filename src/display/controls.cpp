@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "display/callbacks.h"
+#include "core/geometry.h"
+#include "core/state.h"
 #include "display/widgets.h"
-#include "shell/state.h"
 
-double position_button_target(double v, int direction) { return (std::trunc(v / 30.0) + direction) * 30.0; }
+double position_button_target(double v, int direction) { return (std::trunc(v / kDivisionPixels) + direction) * kDivisionPixels; }
 
 int16_t position_from_slider(double v) {
   // The adjustment keeps v within -150..150.

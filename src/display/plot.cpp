@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/state.h"
 #include "display/widgets.h"
-#include "shell/state.h"
 
 namespace {
 

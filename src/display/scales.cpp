@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "display/callbacks.h"
+#include "core/geometry.h"
+#include "core/state.h"
 #include "display/widgets.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ bool compute_time_base(double sample_rate, int index, TimeBase* out) {
   out->samples = n;
   // 300 / 0 has no finite value; nothing draws before the first Start sets a
   // rate, so 0 stands in for it meanwhile.
-  out->pixels_per_sample = n != 0 ? static_cast<float>(300.0 / n) : 0.0f;
-  out->samples_per_pixel = static_cast<float>(n / 300.0);
+  out->pixels_per_sample = n != 0 ? static_cast<float>(static_cast<double>(kTraceColumns) / n) : 0.0f;
+  out->samples_per_pixel = static_cast<float>(n / static_cast<double>(kTraceColumns));
   return true;
 }
 

@@ -1,25 +1,14 @@
-// Screen refresh and trigger.
+// The trigger search and the zero markers, as plain computation for the
+// refresh tick (refresh.h).
 //
-// Every 40 ms TimeOutFunc (callbacks.h) looks for the most recent zero
-// crossing of the trigger channel that still has a full screen of captured
-// samples after it, and if it finds one repaints Ipixmap: background, zero
-// markers, zero axes, the traces C1, C2 and math, then one redraw request.
-// Without a crossing the screen keeps its last picture.
-//
-// At most one refresh timer exists: start_refresh_timer adds the timeout only
-// when none is alive, and only the timer's own FALSE return (the first tick
-// that finds bDurdur set) marks it gone. A Stop and a Start inside one 40 ms
-// period therefore keep the running timer instead of adding a second one.
-//
-// The pure part (trigger_slope_distance, find_trigger, marker_vertices) needs
-// no GTK. find_trigger reads the ring cells with relaxed loads; its caller
-// has loaded ulPointer once with acquire order and passes a window start
-// behind it. Everything else: GTK main thread.
+// No GTK here. find_trigger reads the ring cells with relaxed loads; its
+// caller has loaded ulPointer once with acquire order and passes a window
+// start behind it.
 #pragma once
 
 #include <cstdint>
 
-#include "capture/ring.h"
+#include "core/ring_cell.h"
 
 constexpr int kTriggerCandidates = 3000;
 

@@ -1,7 +1,7 @@
 #include "display/widgets.h"
 
-#include "shell/state.h"
-#include "ui/support.h"
+#include "core/registry.h"
+#include "core/state.h"
 
 GtkWidget* main_widget(const char* name) {
   if (!MainWin) return nullptr;

@@ -4,20 +4,17 @@
 
 #include <string>
 
+#include "core/geometry.h"
+#include "core/hata.h"
+#include "core/registry.h"
+#include "core/state.h"
 #include "export/filename.h"
-#include "shell/hata.h"
-#include "shell/state.h"
-#include "ui/support.h"
 
 namespace {
 
-constexpr int kScreenWidth = 321;
-constexpr int kScreenHeight = 301;
-constexpr int kStripHeight = 20;
-constexpr int kPictureHeight = kScreenHeight + kStripHeight;
 // The margin grey of the screen backgrounds, so the strip reads as part of
 // the screen.
-constexpr guint32 kStripColourRgba = 0x505050ff;
+constexpr guint32 kStripColourRgba = (kMarginGrey << 8) | 0xff;
 constexpr int kCaptionY = 3;
 
 struct CaptionText {
@@ -50,11 +47,11 @@ GdkPixmap* draw_caption_strip() {
   GdkWindow* window = image1 ? gtk_widget_get_window(image1) : nullptr;
   // Before image1 is realized, Ipixmap (made for the same screen) gives the depth.
   GdkDrawable* like = window ? GDK_DRAWABLE(window) : GDK_DRAWABLE(Ipixmap);
-  GdkPixmap* strip = gdk_pixmap_new(like, kScreenWidth, kStripHeight, -1);
+  GdkPixmap* strip = gdk_pixmap_new(like, kScreenWidth, kCaptionHeight, -1);
 
-  GdkPixbuf* grey = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kStripHeight);
+  GdkPixbuf* grey = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kCaptionHeight);
   gdk_pixbuf_fill(grey, kStripColourRgba);
-  gdk_draw_pixbuf(strip, nullptr, grey, 0, 0, 0, 0, kScreenWidth, kStripHeight, GDK_RGB_DITHER_NONE, 0, 0);
+  gdk_draw_pixbuf(strip, nullptr, grey, 0, 0, 0, 0, kScreenWidth, kCaptionHeight, GDK_RGB_DITHER_NONE, 0, 0);
   g_object_unref(grey);
 
   for (const CaptionText& caption : kCaptionTexts) {
@@ -74,7 +71,7 @@ GdkPixbuf* compose_picture() {
   GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kPictureHeight);
   gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   GdkPixmap* strip = draw_caption_strip();
-  gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, kScreenHeight, kScreenWidth, kStripHeight);
+  gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, kScreenHeight, kScreenWidth, kCaptionHeight);
   g_object_unref(strip);
   return picture;
 }

@@ -1,8 +1,12 @@
-#include "shell/startup.h"
+#include "shell/paths.h"
 
 #ifdef G_OS_WIN32
 #include <windows.h>
 #endif
+
+gchar* package_prefix = nullptr;
+gchar* package_data_dir = nullptr;
+gchar* package_locale_dir = nullptr;
 
 gchar* installation_dir_for(const gchar* exe_path) {
   gchar* bin_dir = g_path_get_dirname(exe_path);

@@ -6,22 +6,26 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "display/callbacks.h"
-#include "shell/i18n.h"
-#include "shell/state.h"
+#include "core/hata.h"
+#include "core/i18n.h"
+#include "core/registry.h"
+#include "core/state.h"
+#include "display/backgrounds.h"
+#include "display/colours.h"
+#include "display/refresh.h"
+#include "display/scales.h"
+#include "display/screen.h"
+#include "shell/paths.h"
+#include "ui/about_picture.h"
 #include "ui/interface.h"
 #include "ui/pointer_query.h"
-#include "ui/support.h"
 
-void exit_out_of_memory() {
-  static const char kMessage[] = "Hafızada yeterli boş alan yok.";
-  const char* charset = nullptr;
-  g_get_charset(&charset);
-  gchar* local = g_convert_with_fallback(kMessage, -1, charset, "UTF-8", "?", nullptr, nullptr, nullptr);
-  fputs(local ? local : kMessage, stdout);
-  fflush(stdout);
-  g_free(local);
-  std::exit(1);
+// Start recomputes the time base from the selector as it stands.
+static void recompute_time_base_from_combo() {
+  // A missing combo box is already a warning from lookup_widget; the handler
+  // is not run without its widget.
+  if (GtkWidget* combo = lookup_widget(MainWin, "CBZolcek"))
+    on_CBZolcek_changed(GTK_COMBO_BOX(combo), nullptr);
 }
 
 static void hide_named(const gchar* name) {
@@ -93,8 +97,9 @@ void ondulo_startup(int* argc, char*** argv) {
   add_pixmap_directory(pixmaps);
   g_free(pixmaps);
 
-  // 5. Sample rings.
+  // 5. Sample rings, and capture's links to the display above it.
   if (!allocate_rings()) exit_out_of_memory();
+  set_default_display_links({recompute_time_base_from_combo, start_refresh_timer});
 
   // 6. Main window.
   MainWin = create_MainWin();
@@ -155,10 +160,4 @@ int ondulo_main(int argc, char** argv) {
   gtk_main();
   ondulo_shutdown();
   return 0;
-}
-
-gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
-  close_stream_at_exit();
-  release_drawing_resources();
-  return FALSE;
 }

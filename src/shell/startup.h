@@ -12,17 +12,3 @@ void ondulo_startup(int* argc, char*** argv);
 void ondulo_shutdown();
 // The whole run: start-up, main loop, shut-down. Returns the exit status.
 int ondulo_main(int argc, char** argv);
-
-// Prints "Hafızada yeterli boş alan yok." (in the locale's character set, no
-// line end) on standard output and ends the process with status 1.
-[[noreturn]] void exit_out_of_memory();
-
-// "delete_event" of MainWin: stops and closes the stream, releases the
-// drawing resources, returns FALSE so the window is destroyed.
-gboolean on_MainWin_delete_event(GtkWidget* widget, GdkEvent* event, gpointer user_data);
-
-// The installation directory for a program at `exe_path`: the parent of the
-// folder that holds it. Newly allocated.
-gchar* installation_dir_for(const gchar* exe_path);
-// The installation directory of the running process. Newly allocated.
-gchar* find_installation_directory();

@@ -2,8 +2,8 @@
 // program carries no image file for it. GTK main thread only.
 #include <cmath>
 
-#include "shell/i18n.h"
-#include "ui/interface.h"
+#include "core/i18n.h"
+#include "ui/about_picture.h"
 
 namespace {
 

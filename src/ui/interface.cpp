@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "display/callbacks.h"
+#include "core/i18n.h"
+#include "core/registry.h"
+#include "display/backgrounds.h"
+#include "display/colours.h"
+#include "display/controls.h"
+#include "display/scales.h"
 #include "export/export.h"
-#include "shell/i18n.h"
-#include "shell/startup.h"
-#include "ui/support.h"
 #include "ui/ui_callbacks.h"
 
 namespace {

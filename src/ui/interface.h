@@ -1,6 +1,6 @@
 // Window construction: the main window, the two stand-alone menus and the
 // about window. Each builder returns its top level with every handler
-// connected and every name registered (ui/support.h), not shown.
+// connected and every name registered (core/registry.h), not shown.
 // GTK main thread only; start-up calls each once.
 #pragma once
 
@@ -10,6 +10,3 @@ GtkWidget* create_MainWin();
 GtkWidget* create_TContMenu();
 GtkWidget* create_IContMenu();
 GtkWidget* create_AboutWin();
-
-// The built-in 470 x 200 about picture, as a new pixmap for `drawable`.
-GdkPixmap* create_about_pixmap(GdkDrawable* drawable);

@@ -2,8 +2,10 @@
 // the GTK main thread, from a signal emission.
 #include "ui/ui_callbacks.h"
 
-#include "shell/state.h"
-#include "ui/support.h"
+#include "capture/capture.h"
+#include "core/registry.h"
+#include "core/state.h"
+#include "display/screen.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ void hide_side_notebook() {
 }
 
 }  // namespace
+
+// GTK main thread. The stream goes first, then the drawing resources.
+gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+  close_stream_at_exit();
+  release_drawing_resources();
+  return FALSE;
+}
 
 // GTK main thread. The toolkit emits "activate" only for the item being
 // chosen, which is then the group's active item, so the state is not read.

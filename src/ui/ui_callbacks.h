@@ -1,9 +1,13 @@
-// Handlers that act on the main window as a whole: toolbar style, the Quit
-// tool button, the screen context menu, the side notebook, the about window
-// and quitting. GTK main thread only.
+// Handlers that act on the main window as a whole: closing it, toolbar style,
+// the Quit tool button, the screen context menu, the side notebook, the about
+// window and quitting. GTK main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
+
+// "delete_event" of MainWin: stops and closes the stream, releases the
+// drawing resources, returns FALSE so the window is destroyed.
+gboolean on_MainWin_delete_event(GtkWidget* widget, GdkEvent* event, gpointer user_data);
 
 void on_TMikon_activate(GtkMenuItem* menuitem, gpointer user_data);
 void on_TMyazi_activate(GtkMenuItem* menuitem, gpointer user_data);

@@ -1,7 +1,7 @@
 // Capture control and the GTK side of the catalogue, with the real main
 // window and a stand-in sound library. Each case runs in a process of its
 // own, with a fresh start-up.
-#include "capture/capture_control.h"
+#include "capture/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,11 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "display/callbacks.h"
-#include "fake_sound.h"
-#include "shell/hata.h"
-#include "shell/i18n.h"
+#include "support/fake_sound.h"
+#include "core/hata.h"
+#include "core/i18n.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace {
@@ -34,18 +33,9 @@ void counting_refresh() {
 }
 const DisplayLinks kCountingLinks = {counting_time_base, counting_refresh};
 
-std::string label(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
-
-struct StatusBar {
-  std::string durum, kanal, ornekleme, aygit;
-  bool operator==(const StatusBar& o) const {
-    return durum == o.durum && kanal == o.kanal && ornekleme == o.ornekleme && aygit == o.aygit;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const StatusBar& s) {
-  return os << "{" << s.durum << "|" << s.kanal << "|" << s.ornekleme << "|" << s.aygit << "}";
-}
-StatusBar status_bar() { return {label("Ldurum"), label("Lkanal"), label("Lornekleme"), label("Laygit")}; }
+using test::label_text;
+using test::status_bar;
+using test::StatusBar;
 
 // The rate as "%8.2f" prints it in the program's locale.
 std::string rate_text(const char* digits) {
@@ -76,12 +66,7 @@ struct CaptureControl : ::testing::Test {
 };
 
 TEST_F(CaptureControl, CatalogueFillsTheWindow) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget("TVAygitlar")));
-  GtkTextIter a, b;
-  gtk_text_buffer_get_bounds(buffer, &a, &b);
-  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
-  std::string all = text;
-  g_free(text);
+  const std::string all = test::text_view_text("TVAygitlar");
   // The fake accepts float at every standard rate up to each device's limit.
   std::string want =
       "\n   Hat Girisi\n   Giris Kanallari : 2 Adet\n   En Yuksek Ornekleme Hizi : " + rate_text("96000") +
@@ -100,7 +85,7 @@ TEST_F(CaptureControl, CatalogueFillsTheWindow) {
   gchar* active = gtk_combo_box_get_active_text(combo);
   EXPECT_STREQ(active, "Hat Girisi");
   g_free(active);
-  EXPECT_EQ(label("Laygit"), "Hat Girisi");
+  EXPECT_EQ(label_text("Laygit"), "Hat Girisi");
   EXPECT_EQ(pStream, nullptr);
 }
 
@@ -138,10 +123,10 @@ TEST_F(CaptureControl, StartThenStop) {
 TEST_F(CaptureControl, ButtonsRunStartAndStop) {
   gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
   EXPECT_TRUE(lib.running);
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
   gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
   EXPECT_FALSE(lib.running);
-  EXPECT_EQ(label("Ldurum"), "Hazir.");
+  EXPECT_EQ(label_text("Ldurum"), "Hazir.");
 }
 
 // A walk through the state table with every failure the library can give.
@@ -177,7 +162,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_EQ(lib.opens, 2);
   EXPECT_EQ(lib.closes, 1);
   EXPECT_TRUE(lib.running);
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 
   lib.stop_result = paInternalError;  // running --Stop fails--> running
   durdur();
@@ -186,7 +171,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_TRUE(lib.running);
   EXPECT_EQ(bDurdur, 0) << "the refresh goes on";
   EXPECT_FALSE(combo_sensitive());
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 
   lib.stop_result = paNoError;  // running --Stop--> stopped
   durdur();
@@ -198,12 +183,12 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   ASSERT_EQ(dialogs.dialogs().size(), 4u);
   EXPECT_EQ(dialogs.dialogs()[3].primary, primary_of(-30));
   EXPECT_EQ(pStream, stopped);
-  EXPECT_EQ(label("Laygit"), "Hat Girisi") << "Laygit keeps the old device";
+  EXPECT_EQ(label_text("Laygit"), "Hat Girisi") << "Laygit keeps the old device";
 
   lib.close_result = paNoError;  // stopped --device change--> closed
   select_entry(0);
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_EQ(label("Laygit"), "Mikrofon");
+  EXPECT_EQ(label_text("Laygit"), "Mikrofon");
   EXPECT_EQ(dialogs.dialogs().size(), 4u);
   for (const test::CaughtDialog& d : dialogs.dialogs()) EXPECT_EQ(d.title, "HATA - Ondulo");
 }
@@ -242,7 +227,7 @@ TEST_F(CaptureControl, SecondStartClearsTheRingsOnly) {
 // it was stopped would hang the start); the time base is not recomputed.
 TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
   baslat();
-  const std::string rate = label("Lornekleme");
+  const std::string rate = label_text("Lornekleme");
   const PaStreamParameters first = lib.opened_with;
   const double first_rate = lib.opened_rate;
   PaStreamCallback* const first_callback = lib.callback;
@@ -256,8 +241,8 @@ TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
   EXPECT_EQ(lib.opened_rate, first_rate);
   EXPECT_EQ(lib.callback, first_callback);
   EXPECT_EQ(time_base_recomputations, 1);
-  EXPECT_EQ(label("Lornekleme"), rate);
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Lornekleme"), rate);
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 }
 
 // A stream that ended by itself (its sound server went away) while the
@@ -270,12 +255,12 @@ TEST_F(CaptureControl, StopAfterTheStreamEndedByItselfBringsBackTheStoppedState)
   EXPECT_TRUE(dialogs.dialogs().empty());
   EXPECT_EQ(bDurdur, 1);
   EXPECT_TRUE(combo_sensitive());
-  EXPECT_EQ(label("Ldurum"), "Hazir.");
-  EXPECT_EQ(label("Lkanal"), "0");
-  EXPECT_EQ(label("Lornekleme"), "0,00");
+  EXPECT_EQ(label_text("Ldurum"), "Hazir.");
+  EXPECT_EQ(label_text("Lkanal"), "0");
+  EXPECT_EQ(label_text("Lornekleme"), "0,00");
   baslat();
   EXPECT_TRUE(lib.running);
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 }
 
 TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
@@ -284,7 +269,7 @@ TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
   select_entry(2);  // the four-channel device
   EXPECT_EQ(lib.closes, 1);
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_EQ(label("Laygit"), "Dortlu Kart");
+  EXPECT_EQ(label_text("Laygit"), "Dortlu Kart");
 
   baslat();
   EXPECT_EQ(lib.opens, 2);
@@ -299,12 +284,12 @@ TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
 TEST_F(CaptureControl, OneChannelDeviceLeavesChannelTwoZero) {
   select_entry(0);
   EXPECT_EQ(lib.closes, 0) << "no stream to close";
-  EXPECT_EQ(label("Laygit"), "Mikrofon");
+  EXPECT_EQ(label_text("Laygit"), "Mikrofon");
   baslat();
   EXPECT_EQ(lib.opened_with.channelCount, 1);
   EXPECT_EQ(lib.callback, &paFunc1In);
-  EXPECT_EQ(label("Lkanal"), "1");
-  EXPECT_EQ(label("Lornekleme"), rate_text("48000"));
+  EXPECT_EQ(label_text("Lkanal"), "1");
+  EXPECT_EQ(label_text("Lornekleme"), rate_text("48000"));
   fake::deliver(1000, 0.5f);
   for (int32_t i = 0; i < kRingSize; ++i) ASSERT_EQ(ring_get(pfInput2, i), 0.0f) << i;
 }
@@ -329,7 +314,7 @@ struct DefaultNotUsable : CaptureControl {
 TEST_F(DefaultNotUsable, LaygitKeepsItsTextAndStartDoesNothing) {
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
   EXPECT_EQ(gtk_combo_box_get_active(combo), -1);
-  EXPECT_EQ(label("Laygit"), _("No Device.")) << "the window builder's text stays";
+  EXPECT_EQ(label_text("Laygit"), _("No Device.")) << "the window builder's text stays";
   const StatusBar before = status_bar();
   baslat();
   EXPECT_TRUE(lib.calls.empty());
@@ -344,12 +329,7 @@ struct NoDevices : CaptureControl {
 };
 
 TEST_F(NoDevices, TextViewSaysSoAndTheComboStaysEmpty) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget("TVAygitlar")));
-  GtkTextIter a, b;
-  gtk_text_buffer_get_bounds(buffer, &a, &b);
-  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
-  std::string all = text;
-  g_free(text);
+  const std::string all = test::text_view_text("TVAygitlar");
   const std::string want = "Bu bilgisayarda hic ses giris aygiti bulunamadi.";
   ASSERT_GE(all.size(), want.size());
   EXPECT_EQ(all.substr(all.size() - want.size()), want);

@@ -12,23 +12,14 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "shell/i18n.h"
-#include "shell/state.h"
+#include "core/i18n.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace {
 
-std::string label(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
-
-std::string text_view(const char* name) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget(name)));
-  GtkTextIter a, b;
-  gtk_text_buffer_get_bounds(buffer, &a, &b);
-  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
-  std::string all = text;
-  g_free(text);
-  return all;
-}
+using test::label_text;
+using test::text_view_text;
 
 struct Signal {
   float peak = 0;     // median of the periods' peaks
@@ -93,8 +84,8 @@ struct RealCapture : ::testing::Test {
 };
 
 TEST_F(RealCapture, CataloguesTheServersDevices) {
-  ASSERT_GT(iInputDevCount, 0) << text_view("TVAygitlar");
-  const std::string all = text_view("TVAygitlar");
+  ASSERT_GT(iInputDevCount, 0) << text_view_text("TVAygitlar");
+  const std::string all = text_view_text("TVAygitlar");
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
   GtkTreeModel* model = gtk_combo_box_get_model(combo);
   EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), iInputDevCount);
@@ -113,7 +104,7 @@ TEST_F(RealCapture, CataloguesTheServersDevices) {
   // input, which is the active entry.
   int active = gtk_combo_box_get_active(combo);
   ASSERT_GE(active, 0);
-  EXPECT_EQ(label("Laygit"), psInputDevs[active].szName);
+  EXPECT_EQ(label_text("Laygit"), psInputDevs[active].szName);
 }
 
 TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
@@ -139,12 +130,12 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
       10000))
       << "no signal in channel 1";
 
-  EXPECT_EQ(label("Ldurum"), "Calisiyor.");
-  EXPECT_EQ(label("Lkanal"), "2");
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(label_text("Lkanal"), "2");
   // "%8.2f" with the Turkish decimal comma; the rates are whole numbers.
   std::string rate = std::to_string(static_cast<long>(dSampleRate)) + ",00";
   if (rate.size() < 8) rate.insert(0, 8 - rate.size(), ' ');
-  EXPECT_EQ(label("Lornekleme"), rate);
+  EXPECT_EQ(label_text("Lornekleme"), rate);
 
   const uint32_t end = ulPointer.load(std::memory_order_acquire);
   Signal left = analyse(pfInput1, end, window);
@@ -157,9 +148,9 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
 
   gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
   EXPECT_TRUE(dialogs.dialogs().empty());
-  EXPECT_EQ(label("Ldurum"), "Hazir.");
-  EXPECT_EQ(label("Lkanal"), "0");
-  EXPECT_EQ(label("Lornekleme"), "0,00");
+  EXPECT_EQ(label_text("Ldurum"), "Hazir.");
+  EXPECT_EQ(label_text("Lkanal"), "0");
+  EXPECT_EQ(label_text("Lornekleme"), "0,00");
   EXPECT_NE(pStream, nullptr);
   // Stopped means no more frames.
   const uint32_t stopped_at = ulPointer.load(std::memory_order_acquire);
@@ -175,7 +166,7 @@ TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
   int other = (gtk_combo_box_get_active(combo) + 1) % iInputDevCount;
   gtk_combo_box_set_active(combo, other);
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_EQ(label("Laygit"), psInputDevs[other].szName);
+  EXPECT_EQ(label_text("Laygit"), psInputDevs[other].szName);
   gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
   ASSERT_NE(pStream, nullptr);
   close_stream_at_exit();
@@ -193,7 +184,7 @@ gboolean mark_ran(gpointer flag) {
 TEST(NoSoundServer, StartUpCompletesAndTheMainLoopRuns) {
   setenv("PULSE_SERVER", "unix:/nonexistent/ondulo-test/pulse/native", 1);
   test::start_ondulo();
-  const std::string all = text_view("TVAygitlar");
+  const std::string all = text_view_text("TVAygitlar");
   if (iInputDevCount == 0) {
     // No sound hardware here, so without the server the library lists
     // nothing, or only devices that cannot record.
@@ -203,7 +194,7 @@ TEST(NoSoundServer, StartUpCompletesAndTheMainLoopRuns) {
     bool lists_a_device = all.find("Giris Kanallari") != std::string::npos;
     EXPECT_TRUE(says_none || !lists_a_device) << all;
     EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), -1);
-    EXPECT_EQ(label("Laygit"), _("No Device."));
+    EXPECT_EQ(label_text("Laygit"), _("No Device."));
   }
   bool ran = false;
   g_idle_add(mark_ran, &ran);

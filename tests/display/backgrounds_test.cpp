@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "display/callbacks.h"
 #include "display_fixture.h"
 
 namespace {

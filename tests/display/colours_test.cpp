@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "display/callbacks.h"
+#include "display/colours.h"
+#include "display/refresh.h"
+#include "display/scales.h"
 #include "display_fixture.h"
 
 namespace {

@@ -1,6 +1,5 @@
-// Shared set-up of the display tests: the program's start-up plus the
-// stand-in controls (stand_ins.h), ring helpers and pixel read-back of the
-// screen pixmap. GTK main thread.
+// Shared set-up of the display tests: the program's start-up, ring helpers
+// and pixel read-back of the screen pixmap. GTK main thread.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,22 +7,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "capture/ring.h"
-#include "display/stand_ins.h"
-#include "shell/state.h"
+#include "core/geometry.h"
+#include "core/ring_cell.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace display_test {
 
-inline void start_display() {
-  test::start_ondulo();
-  static StandIns stand_ins;
-  static bool done = false;
-  if (!done) {
-    done = true;
-    stand_ins.ensure();
-  }
-}
+inline void start_display() { test::start_ondulo(); }
 
 inline void set_toggle(const char* name, bool on) {
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget(name)), on ? TRUE : FALSE);
@@ -45,7 +36,7 @@ void fill_rings(F1 c1, F2 c2) {
 // A snapshot of Ipixmap as 0xRRGGBB values.
 class Screen {
  public:
-  Screen() : pixbuf_(test::read_back(Ipixmap, 321, 301)) {}
+  Screen() : pixbuf_(test::read_back(Ipixmap, kScreenWidth, kScreenHeight)) {}
   ~Screen() {
     if (pixbuf_) g_object_unref(pixbuf_);
   }
@@ -58,7 +49,7 @@ class Screen {
   GdkPixbuf* pixbuf_;
 };
 
-// A snapshot of any 321 x 301 pixmap.
-inline GdkPixbuf* snapshot(GdkPixmap* pixmap) { return test::read_back(pixmap, 321, 301); }
+// A snapshot of any screen-sized pixmap.
+inline GdkPixbuf* snapshot(GdkPixmap* pixmap) { return test::read_back(pixmap, kScreenWidth, kScreenHeight); }
 
 }  // namespace display_test

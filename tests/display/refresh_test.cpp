@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/callbacks.h"
+#include "display/refresh.h"
 #include "display_fixture.h"
 
 namespace {

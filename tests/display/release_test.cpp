@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/backgrounds.h"
-#include "display/callbacks.h"
+#include "display/screen.h"
 #include "display_fixture.h"
 
 namespace {

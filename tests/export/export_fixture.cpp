@@ -6,37 +6,25 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/state.h"
+#include "core/geometry.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
 
 void ExportTest::SetUp() {
   test::start_ondulo();
-  gchar* made = g_dir_make_tmp("ondulo-export-XXXXXX", nullptr);
-  ASSERT_NE(made, nullptr);
-  folder_ = made;
-  g_free(made);
+  folder_ = test::make_temp_folder("ondulo-export");
+  ASSERT_FALSE(folder_.empty());
   choose_folder(folder_);
 }
 
-void ExportTest::TearDown() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+void ExportTest::TearDown() { test::remove_tree(folder_); }
 
 GtkFileChooser* ExportTest::chooser() { return GTK_FILE_CHOOSER(test::widget("filechooserwidget1")); }
 
 void ExportTest::choose_folder(const std::string& path) {
-  ASSERT_TRUE(gtk_file_chooser_set_current_folder(chooser(), path.c_str()));
-  // The chooser changes folder asynchronously.
-  const bool shown = test::pump_until([&] {
-    gchar* now = gtk_file_chooser_get_current_folder(chooser());
-    const bool same = now && path == now;
-    g_free(now);
-    return same;
-  });
-  ASSERT_TRUE(shown) << "the chooser never showed " << path;
+  ASSERT_TRUE(test::choose_folder(path)) << "the chooser never showed " << path;
 }
 
 void ExportTest::click_save() {
@@ -68,10 +56,10 @@ std::vector<std::string> ExportTest::files_in(const std::string& folder) {
   return names;
 }
 
-GdkPixbuf* ExportTest::screen_now() { return test::read_back(Ipixmap, 321, 301); }
+GdkPixbuf* ExportTest::screen_now() { return test::read_back(Ipixmap, kScreenWidth, kScreenHeight); }
 
 void ExportTest::draw_line_on_screen(GdkGC* gc, int row) {
-  gdk_draw_line(Ipixmap, gc, 20, row, 320, row);
+  gdk_draw_line(Ipixmap, gc, kTraceLeft, row, kScreenWidth - 1, row);
   gdk_flush();
 }
 
@@ -103,8 +91,8 @@ GdkPixbuf* load_picture(const std::string& path) {
 
 int screen_rows_differing(GdkPixbuf* picture, GdkPixbuf* screen) {
   int rows = 0;
-  for (int y = 0; y < 301; ++y) {
-    for (int x = 0; x < 321; ++x) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       if (test::pixel(picture, x, y) != test::pixel(screen, x, y)) {
         ++rows;
         break;
@@ -115,7 +103,7 @@ int screen_rows_differing(GdkPixbuf* picture, GdkPixbuf* screen) {
 }
 
 bool strip_has(GdkPixbuf* picture, CaptionColumns columns, unsigned rgb) {
-  for (int y = 301; y < 321; ++y)
+  for (int y = kScreenHeight; y < kPictureHeight; ++y)
     for (int x = columns.begin; x < columns.end; ++x)
       if (test::pixel(picture, x, y) == rgb) return true;
   return false;

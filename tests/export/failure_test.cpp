@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "export/export_fixture.h"
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace export_test {

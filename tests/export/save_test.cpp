@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "display/callbacks.h"
+#include "core/state.h"
+#include "display/colours.h"
 #include "export/export.h"
 #include "export/export_fixture.h"
-#include "shell/state.h"
 #include "support/gtk_support.h"
 
 namespace export_test {

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "installed_tree.h"
 
@@ -39,55 +42,64 @@ void expect_quiet(const std::string& err) {
     EXPECT_EQ(rest.find(marker), std::string::npos) << marker << " on standard error:\n" << err;
 }
 
-TEST(InstalledProgram, ShowsTurkishUnderLanguageTr) {
+// One run of the installed program under a language and a locale, and what
+// its windows must show then.
+struct LanguageCase {
+  const char* what;
+  const char* language;  // LANGUAGE
+  const char* locale;    // LC_ALL; "" for the C locale
+  std::vector<std::string> shown;                          // somewhere in a window
+  std::vector<std::pair<std::string, std::string>> texts;  // report key, the one text under it
+  const char* rate_pattern;  // "%8.2f" of the running rate, null: not checked
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.what; }
+
+class InstalledLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(InstalledLanguage, ShowsTheTextsOfItsCatalogue) {
+  const LanguageCase& c = GetParam();
   TempDir prefix;
   install_build_tree(prefix.path());
   RunResult run;
-  Report report = probe_installed_program(prefix.path(), "tr", "tr_TR.UTF-8", &run);
-  EXPECT_TRUE(shows(report, "Ayarlar"));
-  EXPECT_TRUE(shows(report, "Kanal 1"));
-  EXPECT_TRUE(shows(report, "<b> Kanallar </b>"));
-  EXPECT_TRUE(shows(report, "Ondulo v.1.0.0 Hakkında"));
-  EXPECT_TRUE(shows(report, "Ayarlar Sekmesini Aç"));  // a tooltip
-  EXPECT_EQ(single(report, "initial.Ldurum"), "Hazır.");
-  EXPECT_EQ(single(report, "running.Ldurum"), "Çalışıyor.");
-  EXPECT_EQ(single(report, "stopped.Ldurum"), "Hazır.");
-  // "%8.2f" in the Turkish locale: a decimal comma.
-  EXPECT_TRUE(std::regex_match(single(report, "running.Lornekleme"), std::regex(" *[0-9]+,[0-9]{2}")))
-      << single(report, "running.Lornekleme");
+  Report report = probe_installed_program(prefix.path(), c.language, c.locale, &run);
+  for (const std::string& text : c.shown) EXPECT_TRUE(shows(report, text));
+  for (const auto& [key, text] : c.texts) EXPECT_EQ(single(report, key), text) << key;
+  if (c.rate_pattern) {
+    EXPECT_TRUE(std::regex_match(single(report, "running.Lornekleme"), std::regex(c.rate_pattern)))
+        << single(report, "running.Lornekleme");
+  }
   expect_quiet(run.err);
 }
 
-TEST(InstalledProgram, ShowsEnglishUnderLanguageEn) {
-  TempDir prefix;
-  install_build_tree(prefix.path());
-  RunResult run;
-  Report report = probe_installed_program(prefix.path(), "en", "en_US.UTF-8", &run);
-  EXPECT_TRUE(shows(report, "_File"));
-  EXPECT_TRUE(shows(report, "View"));
-  EXPECT_TRUE(shows(report, "<b> Run Mode </b>"));
-  EXPECT_TRUE(shows(report, "Level"));
-  EXPECT_TRUE(shows(report, "Trigger on the rising edge."));  // a tooltip
-  EXPECT_TRUE(shows(report, "Settings"));
-  EXPECT_EQ(single(report, "running.Ldurum"), "Running.");
-  EXPECT_EQ(single(report, "stopped.Ldurum"), "Ready.");
-  EXPECT_TRUE(std::regex_match(single(report, "running.Lornekleme"), std::regex(" *[0-9]+\\.[0-9]{2}")))
-      << single(report, "running.Lornekleme");
-  expect_quiet(run.err);
-}
+const LanguageCase kLanguageCases[] = {
+    {"TurkishUnderLanguageTr",
+     "tr",
+     "tr_TR.UTF-8",
+     {"Ayarlar", "Kanal 1", "<b> Kanallar </b>", "Ondulo v.1.0.0 Hakkında",
+      "Ayarlar Sekmesini Aç"},  // the last a tooltip
+     {{"initial.Ldurum", "Hazır."}, {"running.Ldurum", "Çalışıyor."}, {"stopped.Ldurum", "Hazır."}},
+     " *[0-9]+,[0-9]{2}"},  // the Turkish locale's decimal comma
+    {"EnglishUnderLanguageEn",
+     "en",
+     "en_US.UTF-8",
+     {"_File", "View", "<b> Run Mode </b>", "Level", "Trigger on the rising edge.",  // a tooltip
+      "Settings"},
+     {{"running.Ldurum", "Running."}, {"stopped.Ldurum", "Ready."}},
+     " *[0-9]+\\.[0-9]{2}"},
+    // Under the C locale gettext translates nothing: the program's own texts,
+    // English and Turkish, stand as they are.
+    {"ItsOwnTextsUnderTheCLocale",
+     "tr",
+     "",
+     {"Settings", "Görünüm"},
+     {{"initial.Ldurum", "Ready."}, {"running.Ldurum", "Calisiyor."}, {"stopped.Ldurum", "Hazir."}},
+     nullptr},
+};
 
-TEST(InstalledProgram, KeepsItsOwnTextsUnderTheCLocale) {
-  TempDir prefix;
-  install_build_tree(prefix.path());
-  RunResult run;
-  Report report = probe_installed_program(prefix.path(), "tr", "", &run);
-  EXPECT_TRUE(shows(report, "Settings"));
-  EXPECT_TRUE(shows(report, "Görünüm"));
-  EXPECT_EQ(single(report, "initial.Ldurum"), "Ready.");
-  EXPECT_EQ(single(report, "running.Ldurum"), "Calisiyor.");
-  EXPECT_EQ(single(report, "stopped.Ldurum"), "Hazir.");
-  expect_quiet(run.err);
-}
+std::string language_case_name(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.what; }
+
+INSTANTIATE_TEST_SUITE_P(Languages, InstalledLanguage, ::testing::ValuesIn(kLanguageCases), language_case_name);
 
 TEST(InstalledProgram, ShowsOnlyTextsOfTheTemplate) {
   // Under the C locale every text a window shows is a text of the template;

@@ -15,10 +15,10 @@
 
 #include "capture/capture.h"
 #include "capture/sound_api.h"
-#include "display/callbacks.h"
+#include "core/state.h"
+#include "display/refresh.h"
 #include "reliability_support.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "support/gtk_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -178,7 +178,7 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
   EXPECT_EQ(ledger.starts - starts_before, kCycles);
   // The last Stop's timer ends at its next tick.
   EXPECT_TRUE(test::pump_until([] { return !refresh_timer_alive() && refresh_timers() == 0; }, 2000));
-  EXPECT_EQ(rel::label_text("Ldurum"), "Hazir.");
+  EXPECT_EQ(test::label_text("Ldurum"), "Hazir.");
   expect_no_growth("after 500 Start/Stop cycles");
 }
 
@@ -224,7 +224,7 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
   EXPECT_EQ(ledger.opens, 1 + kCycles / 2);
   const int entry = gtk_combo_box_get_active(combo);
   ASSERT_GE(entry, 0);
-  EXPECT_EQ(rel::label_text("Laygit"), psInputDevs[entry].szName);
+  EXPECT_EQ(test::label_text("Laygit"), psInputDevs[entry].szName);
   expect_no_growth("after 500 device changes");
 }
 

@@ -1,5 +1,5 @@
 // Sound devices that describe themselves badly, through the real start-up
-// and the real handlers with a stand-in sound library: names that are not
+// and the real handlers with the stand-in sound library: names that are not
 // UTF-8 and longer than the 60-byte record field, devices with 0 or negative
 // input channels or no information at all, a device that takes no sample
 // rate, a default input that is not among the usable devices, none usable at
@@ -13,20 +13,16 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "capture/capture_control.h"
 #include "capture/sound_api.h"
-#include "display/callbacks.h"
+#include "core/state.h"
+#include "display/refresh.h"
 #include "reliability_support.h"
-#include "shell/state.h"
+#include "support/fake_sound.h"
 #include "support/gtk_support.h"
 
 namespace {
 
-struct StandInDevice {
-  const char* name;  // null: the library gives no information
-  int input_channels;
-  double highest_rate;  // 0: no rate is accepted
-};
+using StandInDevice = fake::Device;
 
 // Windows-1254 bytes (ş ı ğ ü ö ç Ş İ) are not UTF-8; 8 of them in a name of
 // 73 bytes, longer than the record's field before any conversion.
@@ -38,70 +34,12 @@ const std::string kLongUtf8Name = std::string(58, 'x') + "\xC5\x9F" + std::strin
 // Bytes that no character set explains.
 const char kGarbageName[] = "\xFF\xFE\xC0\x80 bozuk ad";
 
-struct StandIn {
-  std::vector<StandInDevice> devices;
-  int default_input = -1;
-  std::vector<PaDeviceInfo> infos;
-  std::vector<std::string> names;
-  int opens = 0;
-  bool running = false;
-  PaDeviceIndex opened_device = paNoDevice;
-} lib;
-
-char stream_token;  // the stand-in's only stream handle
-
-PaError init() { return paNoError; }
-int count() { return static_cast<int>(lib.devices.size()); }
-const PaDeviceInfo* info(int device) {
-  if (device < 0 || device >= count() || lib.devices[device].name == nullptr) return nullptr;
-  return &lib.infos[device];
-}
-int default_input() { return lib.default_input; }
-PaError supported(const PaStreamParameters* in, double rate) {
-  const StandInDevice& d = lib.devices.at(in->device);
-  return in->sampleFormat == paFloat32 && rate > 0 && rate <= d.highest_rate ? paFormatIsSupported
-                                                                             : paInvalidSampleRate;
-}
-PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsigned long, PaStreamCallback*) {
-  // As the real library: a rate the device does not take is refused.
-  if (in->device < 0 || in->device >= count()) return paInvalidDevice;
-  if (!(rate > 0) || rate > lib.devices[in->device].highest_rate) return paInvalidSampleRate;
-  ++lib.opens;
-  lib.opened_device = in->device;
-  *stream = reinterpret_cast<PaStream*>(&stream_token);
-  return paNoError;
-}
-PaError start(PaStream*) {
-  lib.running = true;
-  return paNoError;
-}
-PaError stop(PaStream*) {
-  lib.running = false;
-  return paNoError;
-}
-PaError active(PaStream*) { return lib.running ? 1 : 0; }
-PaError close(PaStream*) {
-  lib.running = false;
-  return paNoError;
-}
-
-const SoundApi kStandIn = {init, init,  count, info,   default_input, supported,
-                           open, start, stop,  active, close};
+fake::Library& lib = fake::library();
 
 void install(std::vector<StandInDevice> devices, int default_device) {
   lib.devices = std::move(devices);
   lib.default_input = default_device;
-  lib.infos.assign(lib.devices.size(), PaDeviceInfo{});
-  for (size_t i = 0; i < lib.devices.size(); ++i) {
-    PaDeviceInfo& in = lib.infos[i];
-    in.structVersion = 2;
-    in.name = lib.devices[i].name;
-    in.maxInputChannels = lib.devices[i].input_channels;
-    in.maxOutputChannels = 2;
-    in.defaultLowInputLatency = 0.01;
-    in.defaultSampleRate = 44100;
-  }
-  use_sound_api(&kStandIn);
+  fake::install();
 }
 
 // Complaints of the toolkit about text that is not UTF-8 (Pango's "Invalid
@@ -154,15 +92,7 @@ std::vector<std::string> combo_entries() {
   return entries;
 }
 
-std::string device_report() {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(test::widget("TVAygitlar")));
-  GtkTextIter a, b;
-  gtk_text_buffer_get_bounds(buffer, &a, &b);
-  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, TRUE);
-  std::string s = text;
-  g_free(text);
-  return s;
-}
+std::string device_report() { return test::text_view_text("TVAygitlar"); }
 
 void select_entry(int entry) { gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), entry); }
 
@@ -202,31 +132,31 @@ TEST(HostileDevices, BadNamesChannelCountsAndRatesNeverReachTheToolkitUnchecked)
   EXPECT_EQ(device_report().find("yalniz cikis"), std::string::npos);
   EXPECT_EQ(device_report().find("eksi kanal"), std::string::npos);
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), 1);
-  EXPECT_EQ(rel::label_text("Laygit"), psInputDevs[1].szName);
+  EXPECT_EQ(test::label_text("Laygit"), psInputDevs[1].szName);
   EXPECT_TRUE(complaints.messages.empty()) << all_of(complaints.messages);
 
   test::DialogCatcher dialogs;
   // The device that takes no rate: Start must report, not claim to run.
   select_entry(2);
-  const std::string idle = rel::label_text("Ldurum");
+  const std::string idle = test::label_text("Ldurum");
   on_Bbasla_clicked(nullptr, nullptr);
   test::pump(100);
   EXPECT_EQ(lib.opens, 0);
   ASSERT_EQ(dialogs.dialogs().size(), 1u);
   EXPECT_EQ(dialogs.dialogs()[0].primary, "Portaudio Veri Akımi Acilamadi.");
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_EQ(rel::label_text("Ldurum"), idle);
+  EXPECT_EQ(test::label_text("Ldurum"), idle);
   EXPECT_FALSE(refresh_timer_alive());
 
   // The device with the code-page name captures like any other.
   select_entry(0);
-  EXPECT_TRUE(valid_utf8(rel::label_text("Laygit")));
+  EXPECT_TRUE(valid_utf8(test::label_text("Laygit")));
   on_Bbasla_clicked(nullptr, nullptr);
-  EXPECT_EQ(lib.opened_device, 0);
-  EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
-  EXPECT_EQ(rel::label_text("Lkanal"), "2");
+  EXPECT_EQ(lib.opened_with.device, 0);
+  EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(test::label_text("Lkanal"), "2");
   on_Bdur_clicked(nullptr, nullptr);
-  EXPECT_EQ(rel::label_text("Ldurum"), "Hazir.");
+  EXPECT_EQ(test::label_text("Ldurum"), "Hazir.");
   EXPECT_EQ(dialogs.dialogs().size(), 1u);
   EXPECT_TRUE(complaints.messages.empty()) << all_of(complaints.messages);
 }
@@ -248,7 +178,7 @@ TEST_P(NoSelectableDevice, StartDoesNothingAndTheLabelsStay) {
   install(c.devices, c.default_input);
   ToolkitComplaints complaints;
   test::start_ondulo();
-  const std::string aygit = rel::label_text("Laygit"), durum = rel::label_text("Ldurum");
+  const std::string aygit = test::label_text("Laygit"), durum = test::label_text("Ldurum");
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), -1);
 
   test::DialogCatcher dialogs;
@@ -258,8 +188,8 @@ TEST_P(NoSelectableDevice, StartDoesNothingAndTheLabelsStay) {
   EXPECT_EQ(lib.opens, 0);
   EXPECT_EQ(pStream, nullptr);
   EXPECT_TRUE(dialogs.dialogs().empty());
-  EXPECT_EQ(rel::label_text("Laygit"), aygit);
-  EXPECT_EQ(rel::label_text("Ldurum"), durum);
+  EXPECT_EQ(test::label_text("Laygit"), aygit);
+  EXPECT_EQ(test::label_text("Ldurum"), durum);
   EXPECT_FALSE(refresh_timer_alive());
   EXPECT_TRUE(complaints.messages.empty()) << all_of(complaints.messages);
 }

@@ -17,7 +17,7 @@
 
 #include "export/export.h"
 #include "reliability_support.h"
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace {
@@ -45,30 +45,19 @@ class HostileFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     test::start_ondulo();
-    gchar* made = g_dir_make_tmp("ondulo-rel-files-XXXXXX", nullptr);
-    ASSERT_NE(made, nullptr);
-    root = made;
-    g_free(made);
+    root = test::make_temp_folder("ondulo-rel-files");
+    ASSERT_FALSE(root.empty());
     chosen = root + "/chosen";
     ASSERT_EQ(g_mkdir(chosen.c_str(), 0755), 0);
     choose(chosen);
   }
   void TearDown() override {
     for (const std::string& m : mounts) umount2(m.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    test::remove_tree(root);
   }
 
   void choose(const std::string& folder) {
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(test::widget("filechooserwidget1"));
-    ASSERT_TRUE(gtk_file_chooser_set_current_folder(chooser, folder.c_str()));
-    ASSERT_TRUE(test::pump_until([&] {
-      gchar* now = gtk_file_chooser_get_current_folder(chooser);
-      const bool same = now && folder == now;
-      g_free(now);
-      return same;
-    })) << "the chooser never showed "
-        << folder;
+    ASSERT_TRUE(test::choose_folder(folder)) << "the chooser never showed " << folder;
   }
 
   void set_name(const std::string& text) {
@@ -156,7 +145,7 @@ TEST_F(HostileFiles, NamesLandWhereTheirPathSaysOrFailWithTheBox) {
       EXPECT_TRUE(test::pump_until([&] {
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(test::widget("filechooserwidget1"));
         gchar* now = gtk_file_chooser_get_current_folder(chooser);
-        const bool same = now && rel::label_text("Ldizin") == now;
+        const bool same = now && test::label_text("Ldizin") == now;
         g_free(now);
         return same;
       }));
@@ -179,7 +168,7 @@ TEST_F(HostileFiles, FolderDeletedAfterItWasChosen) {
   if (boxes.empty()) {
     // The chooser moved on to another folder: then the picture must be in the
     // folder that Ldizin shows now, nowhere else.
-    const std::string shown = rel::label_text("Ldizin");
+    const std::string shown = test::label_text("Ldizin");
     EXPECT_NE(shown, gone);
     EXPECT_TRUE(fs::exists(shown + "/OND-001.png")) << "saved, but not into " << shown;
   } else {

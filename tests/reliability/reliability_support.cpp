@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 extern char** environ;
@@ -254,11 +254,6 @@ bool wait_for_frames(uint32_t frames, int timeout_ms) {
 
 std::vector<unsigned char> screen_bytes() { return drawable_bytes(Ipixmap); }
 std::vector<unsigned char> background_bytes() { return drawable_bytes(APaktif); }
-
-std::string label_text(const char* name) {
-  GtkWidget* w = test::widget(name);
-  return w ? gtk_label_get_text(GTK_LABEL(w)) : "";
-}
 
 }  // namespace rel
 

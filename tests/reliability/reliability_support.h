@@ -86,6 +86,4 @@ std::vector<unsigned char> screen_bytes();
 // APaktif, the bare background, the same way.
 std::vector<unsigned char> background_bytes();
 
-std::string label_text(const char* name);
-
 }  // namespace rel

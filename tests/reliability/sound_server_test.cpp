@@ -13,10 +13,10 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "display/callbacks.h"
+#include "core/state.h"
+#include "display/refresh.h"
 #include "reliability_support.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "support/gtk_support.h"
 
 namespace {
@@ -28,19 +28,6 @@ const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
 const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
 const char kStopFailed[] = "Portaudio Veri Akimi Durdurulamadi.";
 
-struct Labels {
-  std::string durum, kanal, ornekleme, aygit;
-  bool operator==(const Labels& o) const {
-    return durum == o.durum && kanal == o.kanal && ornekleme == o.ornekleme && aygit == o.aygit;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Labels& l) {
-  return os << "{" << l.durum << "|" << l.kanal << "|" << l.ornekleme << "|" << l.aygit << "}";
-}
-Labels labels() {
-  return {rel::label_text("Ldurum"), rel::label_text("Lkanal"), rel::label_text("Lornekleme"),
-          rel::label_text("Laygit")};
-}
 
 float loudest_sample() {
   float m = 0;
@@ -76,7 +63,7 @@ void press_stop(const char* when) {
 
 // Stop counts as done when the state is honestly "stopped".
 bool stopped_honestly() {
-  return bDurdur == 1 && rel::label_text("Ldurum") == "Hazir." && device_combo_sensitive();
+  return bDurdur == 1 && test::label_text("Ldurum") == "Hazir." && device_combo_sensitive();
 }
 
 // A private server, start-up, Start, and a screen with a triggered trace.
@@ -86,7 +73,7 @@ class CapturingFixture : public ::testing::Test {
     ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
     test::start_ondulo();
     ASSERT_GT(iInputDevCount, 0) << "the sound library lists no input device of the private server";
-    at_start_up = labels();
+    at_start_up = test::status_bar();
   }
 
   // The run ends as the program's does: any stream still open is stopped
@@ -102,7 +89,7 @@ class CapturingFixture : public ::testing::Test {
     // Channel 1 is off at start-up; its trace is what shows the picture.
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
     press_start("with the server running");
-    ASSERT_EQ(rel::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
+    ASSERT_EQ(test::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
     ASSERT_TRUE(rel::wait_for_frames(20000, 20000)) << "no samples arrived from the private server";
     const std::vector<unsigned char> bare = rel::background_bytes();
     ASSERT_TRUE(test::pump_until([&] { return rel::screen_bytes() != bare; }, 10000))
@@ -111,7 +98,7 @@ class CapturingFixture : public ::testing::Test {
 
   rel::PrivatePulse pulse;  // before start-up: it points the sound library at itself
   test::DialogCatcher dialogs;
-  Labels at_start_up;
+  test::StatusBar at_start_up;
 };
 
 using SoundServerKilled = CapturingFixture;
@@ -136,11 +123,11 @@ TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndSt
   press_stop("after the server was killed");
   const bool reported = shown(dialogs, kStopFailed);
   EXPECT_TRUE(reported || stopped_honestly())
-      << "Stop neither stopped (Ldurum \"" << rel::label_text("Ldurum") << "\", bDurdur " << bDurdur
+      << "Stop neither stopped (Ldurum \"" << test::label_text("Ldurum") << "\", bDurdur " << bDurdur
       << ", device list " << (device_combo_sensitive() ? "sensitive" : "insensitive")
       << ") nor reported -29; dialogs: " << all_primaries(dialogs);
   if (reported) {
-    EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+    EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
   }
 }
 
@@ -183,11 +170,11 @@ TEST_F(SoundServerKilled, WhileCapturingStopThenStartOnceTheServerIsBackDoNotHan
   // Either capture goes on, or the failure is reported and nothing claims
   // to run.
   if (shown(dialogs, kOpenFailed) || shown(dialogs, kStartFailed)) {
-    EXPECT_NE(rel::label_text("Ldurum"), "Calisiyor.")
+    EXPECT_NE(test::label_text("Ldurum"), "Calisiyor.")
         << "Start failed (" << all_primaries(dialogs) << ") but the status bar says capture runs";
     EXPECT_TRUE(device_combo_sensitive()) << "no way left to pick a device and start afresh";
   } else {
-    EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
+    EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.") << "dialogs: " << all_primaries(dialogs);
     EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "Start claimed success but no samples arrive";
   }
 }
@@ -201,14 +188,14 @@ TEST_F(SoundServerGone, BeforeStartShowsMinus27AndTheNextStartAfterItsReturnWork
   EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
   EXPECT_EQ(dialogs.dialogs()[0].secondary, "OpenStream fonksiyonu basarisiz oldu.");
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_EQ(labels(), at_start_up);
+  EXPECT_EQ(test::status_bar(), at_start_up);
   EXPECT_TRUE(device_combo_sensitive());
   EXPECT_FALSE(refresh_timer_alive());
 
   ASSERT_TRUE(pulse.start());
   press_start("after the server came back");
   EXPECT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
-  EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
   EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "no samples after the server came back";
   press_stop("after capturing again");
   EXPECT_TRUE(stopped_honestly());
@@ -230,10 +217,10 @@ class SoundServerGoneWhileStopped : public CapturingFixture {
     press_start(server_back_before_start ? "on a stream stopped before the server was restarted"
                                          : "on a stream stopped before the server died");
     if (!dialogs.dialogs().empty()) {
-      EXPECT_NE(rel::label_text("Ldurum"), "Calisiyor.") << all_primaries(dialogs);
+      EXPECT_NE(test::label_text("Ldurum"), "Calisiyor.") << all_primaries(dialogs);
       EXPECT_TRUE(device_combo_sensitive());
     } else {
-      EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+      EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
       EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "Start claimed success but no samples arrive";
     }
   }
@@ -259,7 +246,7 @@ TEST_F(SoundServerSuspended, ForTwoSecondsCaptureGoesOnAfterwards) {
   pulse.resume_server();
   EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "capture did not go on after the server resumed";
   EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
-  EXPECT_EQ(rel::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
   press_stop("after the server resumed");
   EXPECT_TRUE(stopped_honestly());
 }

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "capture/ring.h"
-#include "shell/i18n.h"
+#include "core/i18n.h"
+#include "shell/paths.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace {
 

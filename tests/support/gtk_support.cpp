@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/startup.h"
-#include "shell/state.h"
-#include "ui/support.h"
+#include "core/state.h"
+#include "core/registry.h"
 
 namespace test {
 
@@ -61,6 +63,59 @@ GtkWidget* widget_on(GtkWidget* top, const char* name) {
 }
 
 GtkWidget* widget(const char* name) { return widget_on(MainWin, name); }
+
+std::string label_text(const char* name) {
+  GtkWidget* w = widget(name);
+  return w ? gtk_label_get_text(GTK_LABEL(w)) : "";
+}
+
+std::string text_view_text(const char* name) {
+  GtkWidget* w = widget(name);
+  if (!w) return "";
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w));
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+  std::string all = text;
+  g_free(text);
+  return all;
+}
+
+std::ostream& operator<<(std::ostream& os, const StatusBar& s) {
+  return os << "{" << s.durum << "|" << s.kanal << "|" << s.ornekleme << "|" << s.aygit << "}";
+}
+
+StatusBar status_bar() {
+  return {label_text("Ldurum"), label_text("Lkanal"), label_text("Lornekleme"), label_text("Laygit")};
+}
+
+std::string make_temp_folder(const char* stem) {
+  const std::string pattern = std::string(stem) + "-XXXXXX";
+  gchar* made = g_dir_make_tmp(pattern.c_str(), nullptr);
+  EXPECT_NE(made, nullptr) << "no temporary folder " << pattern;
+  std::string path = made ? made : "";
+  g_free(made);
+  return path;
+}
+
+void remove_tree(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+bool choose_folder(const std::string& path) {
+  GtkWidget* w = widget("filechooserwidget1");
+  if (!w) return false;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
+  if (!gtk_file_chooser_set_current_folder(chooser, path.c_str())) return false;
+  return pump_until([&] {
+    gchar* now = gtk_file_chooser_get_current_folder(chooser);
+    const bool same = now && path == now;
+    g_free(now);
+    return same;
+  });
+}
 
 GdkPixbuf* read_back(GdkDrawable* drawable, int width, int height) {
   gdk_flush();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,32 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
 // it is missing.
 GtkWidget* widget(const char* name);
 GtkWidget* widget_on(GtkWidget* top, const char* name);
+
+// The text of the label `name` on MainWin ("" when it is missing, which
+// fails the test).
+std::string label_text(const char* name);
+// The whole text of the text view `name` on MainWin.
+std::string text_view_text(const char* name);
+
+// The status bar's four read-outs: state, channel count, rate, device.
+struct StatusBar {
+  std::string durum, kanal, ornekleme, aygit;
+  bool operator==(const StatusBar& o) const {
+    return durum == o.durum && kanal == o.kanal && ornekleme == o.ornekleme && aygit == o.aygit;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const StatusBar& s);
+StatusBar status_bar();
+
+// A fresh folder under the system's temporary folder, its name starting with
+// `stem` ("" when none can be made, which fails the test). The caller removes
+// it with remove_tree.
+std::string make_temp_folder(const char* stem);
+// Removes `path` with everything below it; nothing when it is not there.
+void remove_tree(const std::string& path);
+// Makes filechooserwidget1 show `path` and waits until it reports it (the
+// chooser changes folder asynchronously); false when it never does.
+bool choose_folder(const std::string& path);
 
 // Reads a drawable back from the X server; caller unrefs.
 GdkPixbuf* read_back(GdkDrawable* drawable, int width, int height);

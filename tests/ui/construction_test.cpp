@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "display/callbacks.h"
+#include "core/registry.h"
+#include "display/backgrounds.h"
+#include "display/colours.h"
+#include "display/controls.h"
+#include "display/scales.h"
 #include "export/export.h"
 #include "shell/startup.h"
 #include "support/gtk_support.h"
 #include "ui/interface.h"
-#include "ui/support.h"
 #include "ui/ui_callbacks.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
-#include "ui/support.h"
+#include "core/registry.h"
 #include "ui/x_events.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
-#include "ui/support.h"
+#include "core/registry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 #include "ui/ui_callbacks.h"
 

@@ -8,7 +8,7 @@
 
 #include "support/gtk_support.h"
 #include "ui/interface.h"
-#include "ui/support.h"
+#include "core/registry.h"
 
 namespace {
 

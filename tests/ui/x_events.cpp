@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that the headers above

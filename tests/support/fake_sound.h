@@ -13,9 +13,9 @@
 namespace fake {
 
 struct Device {
-  const char* name;
-  int input_channels;
-  double highest_rate;  // rates above it are refused
+  const char* name;     // null: the library gives no information on it
+  int input_channels;   // 0 or less: no input device
+  double highest_rate;  // rates above it are refused; 0: every rate is
 };
 
 struct Library {

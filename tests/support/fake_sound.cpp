@@ -1,8 +1,8 @@
-#include "fake_sound.h"
+#include "support/fake_sound.h"
 
 #include <chrono>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace fake {
 namespace {
@@ -44,7 +44,10 @@ PaError terminate() {
   return paNoError;
 }
 int count() { return static_cast<int>(infos.size()); }
-const PaDeviceInfo* info(int n) { return n >= 0 && n < static_cast<int>(infos.size()) ? &infos[n] : nullptr; }
+const PaDeviceInfo* info(int n) {
+  if (n < 0 || n >= static_cast<int>(infos.size()) || library().devices[n].name == nullptr) return nullptr;
+  return &infos[n];
+}
 int default_input() { return library().default_input; }
 PaError supported(const PaStreamParameters* in, double rate) {
   const Device& d = library().devices.at(in->device);
@@ -60,6 +63,10 @@ PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsig
   l.opened_rate = rate;
   l.opened_frames = frames;
   if (l.open_result != paNoError) return l.open_result;
+  // As the real library: a device it does not have, or a rate the device does
+  // not take, is refused.
+  if (in->device < 0 || in->device >= count()) return paInvalidDevice;
+  if (!(rate > 0) || rate > l.devices[in->device].highest_rate) return paInvalidSampleRate;
   l.callback = cb;
   *stream = reinterpret_cast<PaStream*>(&stream_tokens[l.opens % 64]);
   ++l.opens;

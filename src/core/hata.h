@@ -1,4 +1,5 @@
-// Error reporter: the one place that tells the user an operation failed.
+// Error reporter: the one place that tells the user an operation failed, and
+// the out-of-memory exit of start-up.
 //
 // GTK main thread only, and only once MainWin exists. Shows a modal error box
 // over MainWin titled "HATA - Ondulo" and returns after the user closed it.
@@ -32,3 +33,9 @@ void hata(int32_t code);
 // secondary text when it is not null: for failures whose cause only the
 // failing library can name.
 void hata_detail(int32_t code, const gchar* detail);
+
+// Prints "Hafızada yeterli boş alan yok." (in the locale's character set, no
+// line end) on standard output and ends the process with status 1. For
+// start-up's allocations, before there is a window to report in. Any thread
+// of start-up; GTK need not be initialised.
+[[noreturn]] void exit_out_of_memory();

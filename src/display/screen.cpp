@@ -2,13 +2,16 @@
 // layout and the release of every drawing resource. The graphics contexts are
 // made in colours.cpp, the backgrounds in backgrounds.cpp, the scales in
 // scales.cpp; the handlers live beside the module they drive.
-#include "display/callbacks.h"
+#include "display/screen.h"
+
+#include <gtk/gtk.h>
 
 #include <cmath>
 
+#include "core/geometry.h"
+#include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/widgets.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/support.h"
+#include "core/registry.h"
 
-#include "shell/i18n.h"
+#include "core/i18n.h"
 
 static GList* pixmaps_directories = nullptr;
 

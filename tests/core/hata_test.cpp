@@ -1,8 +1,8 @@
 // Error reporter: texts per code, title, modality, literal texts.
 #include <gtest/gtest.h>
 
-#include "shell/hata.h"
-#include "shell/state.h"
+#include "core/hata.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace {

@@ -17,14 +17,8 @@
 #include <gtk/gtk.h>
 #include <portaudio.h>
 
-#include "capture/device_record.h"
-
-// One ring cell: a float read and written whole.
-using RingCell = std::atomic<float>;
-static_assert(sizeof(RingCell) == sizeof(float), "a ring cell is one 32-bit float");
-static_assert(std::atomic<float>::is_always_lock_free, "ring cells must be lock-free");
-
-constexpr int kRingSize = 131072;  // 2^17 samples per channel
+#include "core/device_record.h"
+#include "core/ring_cell.h"
 
 // ---- capture state ----
 extern PaStream* pStream;               // open capture stream, null when none
@@ -67,11 +61,6 @@ extern GtkWidget* MainWin;
 extern GtkWidget* AboutWin;
 extern GtkWidget* IContMenu;
 extern GtkWidget* TContMenu;
-
-// ---- installation paths (owned, freed after the main loop) ----
-extern gchar* package_prefix;
-extern gchar* package_data_dir;
-extern gchar* package_locale_dir;
 
 // Start-up only: the about picture on its way into the about window.
 extern GdkPixmap* Ihakkinda1;

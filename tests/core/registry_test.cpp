@@ -1,6 +1,6 @@
 // The widget registry and the pixmap search path on the program's own
 // windows and menus.
-#include "ui/support.h"
+#include "core/registry.h"
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "support/gtk_support.h"
 #include "ui/interface.h"
 

@@ -1,9 +1,12 @@
-#include "shell/hata.h"
+#include "core/hata.h"
 
 #include <gtk/gtk.h>
 
-#include "shell/i18n.h"
-#include "shell/state.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/i18n.h"
+#include "core/state.h"
 
 HataTexts hata_texts(int32_t code) {
   switch (code) {
@@ -36,3 +39,14 @@ void hata_detail(int32_t code, const gchar* detail) {
 }
 
 void hata(int32_t code) { hata_detail(code, nullptr); }
+
+void exit_out_of_memory() {
+  static const char kMessage[] = "Hafızada yeterli boş alan yok.";
+  const char* charset = nullptr;
+  g_get_charset(&charset);
+  gchar* local = g_convert_with_fallback(kMessage, -1, charset, "UTF-8", "?", nullptr, nullptr, nullptr);
+  fputs(local ? local : kMessage, stdout);
+  fflush(stdout);
+  g_free(local);
+  std::exit(1);
+}

@@ -1,4 +1,4 @@
-#include "shell/state.h"
+#include "core/state.h"
 
 PaStream* pStream = nullptr;
 std::atomic<uint32_t> ulPointer{0};
@@ -37,10 +37,6 @@ GtkWidget* MainWin = nullptr;
 GtkWidget* AboutWin = nullptr;
 GtkWidget* IContMenu = nullptr;
 GtkWidget* TContMenu = nullptr;
-
-gchar* package_prefix = nullptr;
-gchar* package_data_dir = nullptr;
-gchar* package_locale_dir = nullptr;
 
 GdkPixmap* Ihakkinda1 = nullptr;
 GdkPixmap* Ihakkinda2 = nullptr;

@@ -1,0 +1,145 @@
+// The 40 ms refresh tick: trigger search, background, zero markers and axes,
+// traces, one redraw request.
+#include "display/refresh.h"
+
+#include "core/geometry.h"
+#include "core/state.h"
+#include "display/plot.h"
+#include "display/trigger.h"
+#include "display/widgets.h"
+
+namespace {
+
+// Id of the one live refresh timeout, 0 when none.
+guint refresh_source = 0;
+
+struct Channel {
+  const char* toggle;
+  const char* points_radio;
+  const char* lines_radio;
+};
+const Channel kChannels[3] = {
+    {"TBK1ac", "RBK1nokta", "RBK1cizgi"},
+    {"TBK2ac", "RBK2nokta", "RBK2cizgi"},
+    {"TBK3ac", "RBKfnokta", "RBKfcizgi"},
+};
+
+GdkGC* channel_gc(int channel) { return channel == 0 ? gck1 : channel == 1 ? gck2 : gckf; }
+int16_t channel_position(int channel) { return channel == 0 ? k1ypoz : channel == 1 ? k2ypoz : kfypoz; }
+float channel_scale(int channel) { return channel == 0 ? ksayiD1 : channel == 1 ? ksayiD2 : ksayiDf; }
+
+// GTK main thread.
+void draw_marker(int channel) {
+  MarkerPoint v[4];
+  int count = 0;
+  marker_vertices(channel, channel_position(channel), v, &count);
+  GdkPoint points[4];
+  for (int i = 0; i < count; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
+  GdkGC* gc = channel_gc(channel);
+  gdk_draw_polygon(Ipixmap, gc, TRUE, points, count);
+  if (channel == 2) {
+    const int c = kAxisRow - channel_position(channel);
+    gdk_draw_point(Ipixmap, gc, 18, c);
+    gdk_draw_point(Ipixmap, gc, kMarginColumns - 1, c);
+  }
+}
+
+void draw_axis(int channel) {
+  const int y = kAxisRow - channel_position(channel);
+  gdk_draw_line(Ipixmap, channel_gc(channel), kTraceLeft, y, kTraceRight, y);
+}
+
+void draw_channel_trace(int channel, int mode, int32_t start) {
+  const bool expand = iOrnSayisi > kTraceColumns;
+  const int16_t pos = channel_position(channel);
+  GdkGC* gc = channel_gc(channel);
+  const float scale = channel_scale(channel);
+  switch (channel) {
+    case 0:
+      if (expand)
+        DrawChByExpand(pfInput1, pos, gc, scale, mode, start);
+      else
+        DrawChByShrink(pfInput1, pos, gc, scale, mode, start);
+      break;
+    case 1:
+      if (expand)
+        DrawChByExpand(pfInput2, pos, gc, scale, mode, start);
+      else
+        DrawChByShrink(pfInput2, pos, gc, scale, mode, start);
+      break;
+    default:
+      if (expand)
+        DrawChFByExpand(pos, gc, scale, mode, start);
+      else
+        DrawChFByShrink(pos, gc, scale, mode, start);
+      break;
+  }
+}
+
+// True when the running dispatch is our own timeout (not a direct call).
+bool dispatching_refresh_timer() {
+  GSource* current = g_main_current_source();
+  return current && refresh_source != 0 && g_source_get_id(current) == refresh_source;
+}
+
+}  // namespace
+
+// GTK main thread (capture's Start).
+void start_refresh_timer() {
+  if (refresh_source != 0) return;
+  refresh_source = g_timeout_add(40, TimeOutFunc, nullptr);
+}
+
+// GTK main thread.
+bool refresh_timer_alive() { return refresh_source != 0; }
+
+// GTK main thread: the 40 ms refresh timeout.
+gboolean TimeOutFunc(gpointer) {
+  // Capture stopped: returning FALSE makes GLib drop the timeout.
+  if (bDurdur != 0) {
+    if (dispatching_refresh_timer()) refresh_source = 0;
+    return FALSE;
+  }
+
+  // The window start, from the one acquire load of the write index: every
+  // sample before it is complete.
+  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+  int32_t p = sub17bit(write_index, iOrnSayisi);
+
+  // Trigger source: channel 1 unless "Channel 2" is the active entry.
+  RingCell* source = pfInput1;
+  if (GtkWidget* w = main_widget("CBTkanal"))
+    if (gtk_combo_box_get_active(GTK_COMBO_BOX(w)) == 1) source = pfInput2;
+
+  // Slope distance and edge, then the bounded backward search.
+  const int k = trigger_slope_distance(fSampleNumDivPix);
+  TriggerSlope slope = TriggerSlope::none;
+  if (toggle_active("RBTriggerUp"))
+    slope = TriggerSlope::rising;
+  else if (toggle_active("RBTriggerDown"))
+    slope = TriggerSlope::falling;
+  int32_t trigger_point;
+  // No crossing: the screen keeps its last picture.
+  if (!find_trigger(source, p, k, slope, &trigger_point)) return TRUE;
+  p = trigger_point;
+
+  // Background.
+  gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+
+  // Marker and axis switches, read once for every channel of this tick.
+  const bool markers = toggle_active("CHBsifirisareti");
+  const bool axes = toggle_active("CHBsifirekseni");
+
+  // C1, C2, then math on top, each with its marker and axis under its trace.
+  for (int ch = 0; ch < 3; ++ch) {
+    if (!toggle_active(kChannels[ch].toggle)) continue;
+    if (markers) draw_marker(ch);
+    if (axes) draw_axis(ch);
+    if (toggle_active(kChannels[ch].points_radio)) draw_channel_trace(ch, 0, p);
+    if (toggle_active(kChannels[ch].lines_radio)) draw_channel_trace(ch, 1, p);
+  }
+
+  // One redraw request for the whole new picture.
+  if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
+  return TRUE;
+}

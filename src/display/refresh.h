@@ -1,0 +1,24 @@
+// Screen refresh: the 40 ms tick.
+//
+// Every 40 ms TimeOutFunc looks for the most recent zero crossing of the
+// trigger channel (trigger.h) that still has a full screen of captured
+// samples after it, and if it finds one repaints Ipixmap: background, zero
+// markers, zero axes, the traces C1, C2 and math, then one redraw request.
+// Without a crossing the screen keeps its last picture.
+//
+// At most one refresh timer exists: start_refresh_timer adds the timeout only
+// when none is alive, and only the timer's own FALSE return (the first tick
+// that finds bDurdur set) marks it gone. A Stop and a Start inside one 40 ms
+// period therefore keep the running timer instead of adding a second one.
+//
+// GTK main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+
+// Adds the 40 ms refresh timeout unless one is alive already (capture's
+// Start, through start-up's link).
+void start_refresh_timer();
+// True while a refresh timeout is installed.
+bool refresh_timer_alive();
+gboolean TimeOutFunc(gpointer data);

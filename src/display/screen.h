@@ -1,0 +1,11 @@
+// The screen: the off-screen pixmap Ipixmap that image1 shows, the caption
+// text layout, and the release of every drawing resource when the main window
+// closes. GTK main thread only.
+#pragma once
+
+// Start-up: Ipixmap holding APaktif, shown by image1.
+void create_screen_pixmap();
+// Start-up: layout for image1 with the text "NULL".
+void create_text_layout();
+// Window close: backgrounds, Ipixmap, the four contexts.
+void release_drawing_resources();
