@@ -7,6 +7,7 @@
 #include "capture/devices.h"
 #include "capture/ring.h"
 #include "capture/sound_api.h"
+#include "capture/stream_parameters.h"
 #include "core/hata.h"
 #include "core/i18n.h"
 #include "core/registry.h"
@@ -63,13 +64,9 @@ namespace {
 // and leaves pStream null when the library refuses. GTK main thread.
 bool open_capture_stream(const InputDev& dev, int channels) {
   const SoundApi& api = sound_api();
-  PaStreamParameters in{};
-  in.device = dev.iDeviceID;
-  in.channelCount = channels;
-  in.sampleFormat = paFloat32;
   const PaDeviceInfo* info = api.device_info(dev.iDeviceID);
-  in.suggestedLatency = info ? info->defaultLowInputLatency : 0.0;
-  in.hostApiSpecificStreamInfo = nullptr;
+  const PaStreamParameters in =
+      capture_stream_parameters(dev.iDeviceID, channels, dSampleRate, info ? info->defaultLowInputLatency : 0.0);
   PaStream* opened = nullptr;
   if (api.open(&opened, &in, dSampleRate, kFramesPerBuffer, channels == 1 ? paFunc1In : paFunc2In) !=
           paNoError ||

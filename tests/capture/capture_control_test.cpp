@@ -96,7 +96,8 @@ TEST_F(CaptureControl, StartThenStop) {
   EXPECT_EQ(lib.opened_with.device, 2);
   EXPECT_EQ(lib.opened_with.channelCount, 2);
   EXPECT_EQ(lib.opened_with.sampleFormat, paFloat32);
-  EXPECT_DOUBLE_EQ(lib.opened_with.suggestedLatency, 0.0125 + 0.002);  // the device's low input latency
+  // Two 1000-frame buffers per host period at 96000/s.
+  EXPECT_DOUBLE_EQ(lib.opened_with.suggestedLatency, 5250.0 / 96000);
   EXPECT_EQ(lib.opened_rate, 96000);
   EXPECT_EQ(lib.opened_frames, 1000u);
   EXPECT_EQ(lib.callback, &paFunc2In);
