@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "capture/alsa_devices.h"
 #include "capture/devices.h"
 #include "capture/ring.h"
 #include "capture/sound_api.h"
@@ -168,6 +169,7 @@ void on_CBAygitlar_changed(GtkComboBox*, gpointer) {
 void build_device_catalogue() {
   const SoundApi& api = sound_api();
   silence_sound_library_messages();
+  leave_out_output_only_alsa_devices();
   // A library that fails to start reports no devices; that is all the user
   // sees of it.
   api.initialize();
