@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +158,10 @@ void ondulo_shutdown() {
 }
 
 int ondulo_main(int argc, char** argv) {
+  // One malloc arena for every thread. The sound library's threads (its own
+  // and the sound server client's) allocate little and seldom, yet each would
+  // otherwise get an arena of its own whose touched pages stay resident.
+  mallopt(M_ARENA_MAX, 1);
   ondulo_startup(&argc, &argv);
   gtk_main();
   ondulo_shutdown();
