@@ -15,6 +15,7 @@ tick figures of the preload, and the window is closed as a user would.
 """
 
 import argparse
+import json
 import os
 import socket
 import subprocess
@@ -30,6 +31,12 @@ def cpu_seconds(pid):
         # The command name may hold blanks; the fields after it are fixed.
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def load_average():
+    """The machine's one-minute load average (other users' work included)."""
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
 
 
 def status(pid):
@@ -87,8 +94,10 @@ def main():
     ap.add_argument("--max-rate", type=float, help="input devices refuse rates above this")
     ap.add_argument("--ticks-file", required=True)
     ap.add_argument("--label", default="run")
+    ap.add_argument("--results", help="write the figures to this file as JSON")
     args = ap.parse_args()
 
+    results = {}
     ours, theirs = socket.socketpair()
     env = dict(os.environ)
     env["LD_PRELOAD"] = f"{args.driver}:{args.preload}"
@@ -127,6 +136,7 @@ def main():
         frames0 = int(driver.ok("frames"))
         t0 = time.monotonic()
         p0, x0 = cpu_seconds(proc.pid), cpu_seconds(args.xserver_pid)
+        load0 = load_average()
         if args.every:
             print(f"[{args.label}] {'minute':>7} {'RSS KiB':>8} {'threads':>7} {'files':>5} {'frames/s':>8}")
         next_sample = t0
@@ -150,8 +160,13 @@ def main():
         st = status(proc.pid)
         wall = t1 - t0
         prog, xsrv = 100 * (p1 - p0) / wall, 100 * (x1 - x0) / wall
+        load1 = load_average()
         print(f"[{args.label}] over {wall:.1f} s: program {prog:.2f} % of one core, X server {xsrv:.2f} %, "
-              f"together {prog + xsrv:.2f} %; screen drawn {(frames1 - frames0) / wall:.1f} times/s", flush=True)
+              f"together {prog + xsrv:.2f} %; screen drawn {(frames1 - frames0) / wall:.1f} times/s; "
+              f"machine load {load0:.1f} to {load1:.1f}", flush=True)
+        results = {"label": args.label, "rate": rate, "program_cpu": prog, "xserver_cpu": xsrv,
+                   "peak_rss_mib": kib(st['VmHWM']) / 1024, "load": [load0, load1],
+                   "redraws_per_s": (frames1 - frames0) / wall}
         print(f"[{args.label}] peak resident memory (VmHWM) {kib(st['VmHWM']) / 1024:.1f} MiB, "
               f"now {kib(st['VmRSS']) / 1024:.1f} MiB (anonymous {kib(st['RssAnon']) / 1024:.1f}, "
               f"files {kib(st['RssFile']) / 1024:.1f}, shared memory {kib(st['RssShmem']) / 1024:.1f}), "
@@ -178,9 +193,19 @@ def main():
     print(f"[{args.label}] exit status {code}", flush=True)
     try:
         with open(args.ticks_file) as f:
-            print(f"[{args.label}] ticks: {f.read().strip()}", flush=True)
+            lines = f.read().split("\n")
+        print(f"[{args.label}] ticks: {lines[0].strip()}", flush=True)
+        if len(lines) > 1 and lines[1].strip():
+            print(f"[{args.label}] sound path: {lines[1].strip()}", flush=True)
+        for line in lines:
+            for pair in line.split():
+                key, _, value = pair.partition("=")
+                results[key] = float(value)
     except OSError:
         print(f"[{args.label}] no tick figures", flush=True)
+    if args.results:
+        with open(args.results, "w") as f:
+            json.dump(results, f)
     return 0 if code == 0 else 1
 
 

@@ -13,8 +13,20 @@
 // R, as a sound card whose highest rate is R does; the program's device
 // catalogue then opens it at R.
 //
+// With ONDULO_BENCH_TICKS the sound path is watched too, and FILE gets a
+// second line: the host period and buffer that the capture device was set to
+// (ALSA), how often the capture callback ran and how often the audio thread
+// woke up for it (a callback that starts more than 1 ms after the one before
+// it ended begins a wake-up; PortAudio runs one callback per 1000 frames of a
+// host period), the largest buffer the callback got, and the trace lag: at
+// each wake-up, how old the newest frame in the rings is just before the
+// callback writes newer ones (the age PortAudio reports for it when it was
+// delivered, plus the time since), as median, 99th percentile and largest,
+// from the third second of the stream on.
+//
 // ONDULO_BENCH_INPUT_LATENCY=S asks PortAudio for S seconds of input latency
 // instead of what the program asks for, to see what the latency choice costs.
+#include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtk/gtk.h>
@@ -27,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -114,6 +127,71 @@ gboolean watched_tick(gpointer p) {
   return again;
 }
 
+// The sound path. Written by the audio thread only (relaxed atomics, no lock,
+// no allocation, no system call: the clock is read through the vDSO) and read
+// at exit, after the stream is closed.
+constexpr int kLagBins = 2000;  // 0.1 ms each, the last one takes the rest
+struct SoundWatch {
+  PaStreamCallback* callback = nullptr;  // the program's, set before its stream starts
+  std::atomic<double> rate{0};
+  std::atomic<unsigned long> callbacks{0}, wakes{0}, largest{0}, lag_samples{0};
+  std::atomic<double> first{0}, last_end{0}, newest_age_at_end{-1}, largest_lag{0};
+  std::atomic<uint32_t> lag_bins[kLagBins] = {};
+  // The capture device's configuration, from the last snd_pcm_hw_params.
+  std::atomic<unsigned long> period_frames{0}, buffer_frames{0};
+};
+SoundWatch sound;
+
+double now_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Audio thread: the program's callback between two looks at the clock.
+int watched_callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                     PaStreamCallbackFlags flags, void* user) {
+  constexpr auto r = std::memory_order_relaxed;
+  const double start = now_seconds();
+  const double last_end = sound.last_end.load(r);
+  if (sound.callbacks.load(r) == 0) sound.first.store(start, r);
+  if (last_end == 0 || start - last_end > 0.001) {
+    sound.wakes.fetch_add(1, r);
+    const double age = sound.newest_age_at_end.load(r);
+    // The first two seconds are left out: the sound server hands over at
+    // once what it queued while the stream was being opened.
+    if (age >= 0 && start - sound.first.load(r) > 2.0) {
+      const double lag = age + (start - last_end);
+      const int bin = std::min(kLagBins - 1, std::max(0, static_cast<int>(lag * 10000)));
+      sound.lag_bins[bin].fetch_add(1, r);
+      sound.lag_samples.fetch_add(1, r);
+      if (lag > sound.largest_lag.load(r)) sound.largest_lag.store(lag, r);
+    }
+  }
+  sound.callbacks.fetch_add(1, r);
+  if (frames > sound.largest.load(r)) sound.largest.store(frames, r);
+  const int result = sound.callback(input, output, frames, time, flags, user);
+  const double rate = sound.rate.load(r);
+  // PortAudio's estimate of when the buffer's first frame was captured; the
+  // newest frame is (frames - 1) frames younger.
+  if (time != nullptr && time->inputBufferAdcTime > 0 && rate > 0)
+    sound.newest_age_at_end.store(time->currentTime - time->inputBufferAdcTime - (frames - 1) / rate, r);
+  sound.last_end.store(now_seconds(), r);
+  return result;
+}
+
+double lag_percentile_ms(double fraction) {
+  const unsigned long total = sound.lag_samples.load();
+  if (total == 0) return 0;
+  const unsigned long wanted = static_cast<unsigned long>(fraction * static_cast<double>(total - 1)) + 1;
+  unsigned long seen = 0;
+  for (int b = 0; b < kLagBins; ++b) {
+    seen += sound.lag_bins[b].load();
+    if (seen >= wanted) return (b + 0.5) / 10.0;
+  }
+  return kLagBins / 10.0;
+}
+
 void write_figures() {
   if (ticks_file == nullptr) return;
   if (FILE* f = std::fopen(ticks_file, "w")) {
@@ -122,6 +200,15 @@ void write_figures() {
                  "least_headroom_frames=%u ticks_over_ring_limit=%lu\n",
                  figures.ticks, figures.slowest_ms, figures.most_frames_in_tick,
                  figures.least_headroom, figures.overrun_ticks);
+    const double span = sound.last_end.load() - sound.first.load();
+    const double per_second = span > 0 ? 1.0 / span : 0;
+    std::fprintf(f,
+                 "host_period_frames=%lu host_buffer_frames=%lu callbacks_per_s=%.1f wakeups_per_s=%.1f "
+                 "largest_callback_frames=%lu lag_ms_median=%.1f lag_ms_p99=%.1f lag_ms_max=%.1f\n",
+                 sound.period_frames.load(), sound.buffer_frames.load(),
+                 static_cast<double>(sound.callbacks.load()) * per_second,
+                 static_cast<double>(sound.wakes.load()) * per_second, sound.largest.load(),
+                 lag_percentile_ms(0.5), lag_percentile_ms(0.99), 1000 * sound.largest_lag.load());
     std::fclose(f);
   }
 }
@@ -174,10 +261,34 @@ extern "C" PaError Pa_OpenStream(PaStream** stream, const PaStreamParameters* in
   using Real = PaError (*)(PaStream**, const PaStreamParameters*, const PaStreamParameters*,
                            double, unsigned long, PaStreamFlags, PaStreamCallback*, void*);
   static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "Pa_OpenStream"));
+  PaStreamParameters changed{};
   if (input_latency > 0 && input != nullptr) {
-    PaStreamParameters changed = *input;
+    changed = *input;
     changed.suggestedLatency = input_latency;
-    return real(stream, &changed, output, rate, frames, flags, callback, user);
+    input = &changed;
+  }
+  // The program has one stream at a time and opens it while none runs.
+  if (ticks_file != nullptr && callback != nullptr) {
+    sound.callback = callback;
+    sound.rate.store(rate);
+    callback = watched_callback;
   }
   return real(stream, input, output, rate, frames, flags, callback, user);
+}
+
+// PortAudio sets the capture device up through this call; the period and
+// buffer it got are kept for the figures.
+extern "C" int snd_pcm_hw_params(snd_pcm_t* pcm, snd_pcm_hw_params_t* params) {
+  using Real = int (*)(snd_pcm_t*, snd_pcm_hw_params_t*);
+  static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "snd_pcm_hw_params"));
+  const int result = real(pcm, params);
+  snd_pcm_uframes_t period = 0, buffer = 0;
+  int dir = 0;
+  if (result == 0 && snd_pcm_stream(pcm) == SND_PCM_STREAM_CAPTURE &&
+      snd_pcm_hw_params_get_period_size(params, &period, &dir) == 0 &&
+      snd_pcm_hw_params_get_buffer_size(params, &buffer) == 0) {
+    sound.period_frames.store(period);
+    sound.buffer_frames.store(buffer);
+  }
+  return result;
 }
