@@ -9,6 +9,15 @@
 ONDULO_PRIV=""
 ONDULO_PIDS=()
 ONDULO_XVFB_PID=""   # for the benchmarks, which measure the X server too
+# The null sink of the private sound server; its monitor is the default source.
+ONDULO_SINK=${ONDULO_SINK:-scope}
+
+# make_private_folder [STEM]: a fresh folder /tmp/STEM.XXXXXX, only for this
+# user, as ONDULO_PRIV; everything the servers keep goes in it.
+make_private_folder() {
+  ONDULO_PRIV=$(mktemp -d "/tmp/${1:-ondulo-priv}.XXXXXX")
+  chmod 700 "$ONDULO_PRIV"
+}
 
 start_private_xvfb() {
   local dfile="$ONDULO_PRIV/display"
@@ -23,37 +32,43 @@ start_private_xvfb() {
   unset XAUTHORITY WAYLAND_DISPLAY
 }
 
+# start_private_pulse: a PulseAudio server with the null sink ONDULO_SINK,
+# reachable only through the PULSE_SERVER (and XDG_RUNTIME_DIR,
+# PULSE_RUNTIME_PATH, PULSE_STATE_PATH, PULSE_COOKIE) exported here; socket,
+# state, log and the clients' cookie live in ONDULO_PRIV. It takes anonymous
+# clients.
 start_private_pulse() {
   export XDG_RUNTIME_DIR="$ONDULO_PRIV/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
   export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
   export PULSE_STATE_PATH="$ONDULO_PRIV/pulse-state"
-  unset PULSE_COOKIE
+  # The clients' cookie stays here too: with none named, a client writes one
+  # into the home folder.
+  export PULSE_COOKIE="$ONDULO_PRIV/pulse-cookie"
   # Kept off the session bus and the display: without a bus address D-Bus
   # would try to autolaunch a bus daemon through the X server.
   env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: \
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
     --log-target=file:"$ONDULO_PRIV/pulse.log" \
-    -L "module-native-protocol-unix auth-anonymous=1" \
-    -L "module-null-sink sink_name=scope rate=48000 channels=2" 2>>"$ONDULO_PRIV/pulse.log"
+    -L "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0" \
+    -L "module-null-sink sink_name=$ONDULO_SINK rate=48000 channels=2" 2>>"$ONDULO_PRIV/pulse.log"
   local i
   for i in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; cat "$ONDULO_PRIV/pulse.log" >&2; return 1; }
-  pactl set-default-source scope.monitor >/dev/null
+  pactl set-default-source "$ONDULO_SINK.monitor" >/dev/null
 }
 
 # feed_signal SOX_SYNTH_ARGS...: plays `sox ... synth <args>` into the sink
-# "scope" in the background, stereo at 48000 per second.
+# ONDULO_SINK in the background, stereo at 48000 per second.
 feed_signal() {
   (sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth "$@" |
-    pacat --playback -d scope --format=s16le --rate=48000 --channels=2 --latency-msec=20) &
+    pacat --playback -d "$ONDULO_SINK" --format=s16le --rate=48000 --channels=2 --latency-msec=20) &
   ONDULO_PIDS+=($!)
 }
 
 start_private_servers() {
-  ONDULO_PRIV=$(mktemp -d /tmp/ondulo-priv.XXXXXX)
-  chmod 700 "$ONDULO_PRIV"
+  make_private_folder
   export HOME="$ONDULO_PRIV/home"
   mkdir -p "$HOME"
   export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
