@@ -1,14 +1,18 @@
 #include "export/export.h"
 
 #include <glib/gstdio.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/geometry.h"
 #include "core/hata.h"
+#include "core/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "export/filename.h"
+#include "export/safe_write.h"
 
 namespace {
 
@@ -76,20 +80,36 @@ GdkPixbuf* compose_picture() {
   return picture;
 }
 
-// The file name from the save controls, read now (the counter before the save
-// moves it).
-std::string file_name_from_controls(std::string* format) {
+// What the save controls hold now.
+struct SaveControls {
+  std::string base;
+  bool numbered;
+  int separator;
+  int counter;
+  std::string format;
+
+  std::string name(int counter_value) const {
+    return picture_file_name(base, numbered, separator, counter_value, format);
+  }
+};
+
+// Reads the save controls. A counter the user typed but has not yet
+// confirmed is committed first: Ctrl+S and the menu leave the focus in the
+// spin button, so nothing else would.
+SaveControls read_save_controls() {
   GtkWidget* entry = lookup_widget(MainWin, "Edosya");
   GtkWidget* numbering = lookup_widget(MainWin, "CHBsayieki");
   GtkWidget* separator = lookup_widget(MainWin, "CBarayakoy");
   GtkWidget* counter = lookup_widget(MainWin, "SBdsayac");
-  gchar* format_text = active_text("CBbicim");
-  *format = format_text;
-  g_free(format_text);
-  return picture_file_name(entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "",
-                           numbering && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(numbering)),
-                           separator ? gtk_combo_box_get_active(GTK_COMBO_BOX(separator)) : -1,
-                           counter ? gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(counter)) : 1, *format);
+  if (counter) gtk_spin_button_update(GTK_SPIN_BUTTON(counter));
+  gchar* format = active_text("CBbicim");
+  SaveControls controls{entry ? gtk_entry_get_text(GTK_ENTRY(entry)) : "",
+                        numbering && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(numbering)),
+                        separator ? gtk_combo_box_get_active(GTK_COMBO_BOX(separator)) : -1,
+                        counter ? gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(counter)) : kFirstCounter,
+                        format};
+  g_free(format);
+  return controls;
 }
 
 // A file written a moment ago is not yet in the chooser's list (the chooser
@@ -162,9 +182,53 @@ void select_saved_file(GtkWidget* chooser, const gchar* path) {
                                                 drop_pending_selection);
 }
 
-bool path_exists(const gchar* path) {
-  GStatBuf st;
-  return g_lstat(path, &st) == 0;
+// The -32 box with "<file>: <reason>" as its secondary text.
+void report_failed_save(const gchar* folder, const std::string& name, const char* reason) {
+  gchar* path = g_build_filename(folder, name.c_str(), nullptr);
+  gchar* shown = g_filename_display_name(path);
+  gchar* detail = g_strdup_printf("%s: %s", shown, reason);
+  hata_detail(kErrSavePicture, detail);
+  g_free(detail);
+  g_free(shown);
+  g_free(path);
+}
+
+// Writes the picture under the name the controls give. Numbered, it takes
+// the first counter value from the counter on whose name nothing in the
+// folder has, and never replaces anything, also when another program takes
+// that name meanwhile. Tells the counter value used (for numbered saves)
+// through `used`; false, after the box, when nothing was written.
+bool write_picture(const gchar* folder, const SaveControls& controls, const gchar* bytes, gsize size,
+                   std::string* name, int* used) {
+  if (!controls.numbered) {
+    *name = controls.name(controls.counter);
+    const WriteResult result = write_file_safely(folder, name->c_str(), bytes, size, ExistingName::kReplace);
+    if (result.outcome == WriteOutcome::kWritten) return true;
+    report_failed_save(folder, *name,
+                       result.outcome == WriteOutcome::kNotRegularFile
+                           ? _("duzenli bir dosya degil; oldugu gibi birakildi.")
+                           : g_strerror(result.error));
+    return false;
+  }
+  for (int from = controls.counter;;) {
+    const int value =
+        first_free_counter(from, [&](int v) { return !name_is_taken(folder, controls.name(v).c_str()); });
+    if (value == 0) {
+      hata_detail(kErrSavePicture, _("Bu ad icin 999'a kadar bos numara kalmadi."));
+      return false;
+    }
+    *name = controls.name(value);
+    const WriteResult result = write_file_safely(folder, name->c_str(), bytes, size, ExistingName::kKeep);
+    if (result.outcome == WriteOutcome::kWritten) {
+      *used = value;
+      return true;
+    }
+    if (result.outcome != WriteOutcome::kNameTaken) {
+      report_failed_save(folder, *name, g_strerror(result.error));
+      return false;
+    }
+    from = value + 1;  // taken since it was looked at
+  }
 }
 
 }  // namespace
@@ -174,57 +238,114 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
   GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
   if (!chooser) return;
 
-  GdkPixbuf* picture = compose_picture();
-  std::string format;
-  const std::string name = file_name_from_controls(&format);
-
+  const SaveControls controls = read_save_controls();
   // A location that is no local folder gives none: nothing to write to.
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
   if (!folder) {
-    g_object_unref(picture);
+    hata_detail(kErrSavePicture, _("Dosyalar sayfasinda yerel bir klasor acik degil."));
     return;
   }
-  gchar* path = g_strconcat(folder, G_DIR_SEPARATOR_S, name.c_str(), nullptr);
 
-  const bool existed = path_exists(path);
+  // Encoded in memory first: the file is then written in one go, and only
+  // when the whole picture is there does it take the name.
+  GdkPixbuf* picture = compose_picture();
+  gchar* bytes = nullptr;
+  gsize size = 0;
   GError* error = nullptr;
-  if (gdk_pixbuf_save(picture, path, format.c_str(), &error, nullptr)) {
-    // Selecting it makes the preview show the picture just written.
-    select_saved_file(chooser, path);
-    GtkWidget* numbering = lookup_widget(MainWin, "CHBsayieki");
-    GtkWidget* counter = lookup_widget(MainWin, "SBdsayac");
-    if (numbering && counter && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(numbering)))
-      gtk_spin_button_spin(GTK_SPIN_BUTTON(counter), GTK_SPIN_STEP_FORWARD, 1);
-  } else {
-    // The library may leave an empty or cut-off file behind (a full disk
-    // shows only when the file is closed). A file that was not there before
-    // is ours and is no picture: remove it, so nobody mistakes it for one.
-    // A file that was there before is left alone.
-    if (!existed && path_exists(path)) g_unlink(path);
+  std::string name;
+  int used = controls.counter;
+  if (!gdk_pixbuf_save_to_buffer(picture, &bytes, &size, controls.format.c_str(), &error, nullptr)) {
     hata_detail(kErrSavePicture, error ? error->message : nullptr);
     g_clear_error(&error);
+  } else if (write_picture(folder, controls, bytes, size, &name, &used)) {
+    gchar* path = g_build_filename(folder, name.c_str(), nullptr);
+    // Selecting it makes the preview show the picture just written.
+    select_saved_file(chooser, path);
+    g_free(path);
+    GtkWidget* counter = lookup_widget(MainWin, "SBdsayac");
+    if (controls.numbered && counter) {
+      // On from the value used; at the top it stays there.
+      gtk_spin_button_set_value(GTK_SPIN_BUTTON(counter), used);
+      gtk_spin_button_spin(GTK_SPIN_BUTTON(counter), GTK_SPIN_STEP_FORWARD, 1);
+    }
   }
-
-  g_free(path);
+  g_free(bytes);
   g_free(folder);
   g_object_unref(picture);
 }
 
 void on_Bkaydet_clicked(GtkButton*, gpointer) { on_Mkaydet_activate(nullptr, nullptr); }
 
+void show_target_folder(const gchar* folder) {
+  GtkWidget* label = lookup_widget(MainWin, "Ldizin");
+  if (!label) return;
+  // Any file-name encoding: the display name is valid UTF-8.
+  gchar* shown = g_filename_display_name(folder);
+  gtk_label_set_text(GTK_LABEL(label), shown);
+  gtk_widget_set_tooltip_text(label, shown);
+  g_free(shown);
+}
+
+void choose_start_folder() {
+  GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
+  if (!chooser) return;
+  gchar* started_in = g_get_current_dir();
+  const std::string folder = start_folder(started_in, g_get_user_special_dir(G_USER_DIRECTORY_PICTURES),
+                                          g_get_home_dir(), [](const char* candidate) {
+                                            return g_file_test(candidate, G_FILE_TEST_IS_DIR) &&
+                                                   g_access(candidate, W_OK | X_OK) == 0;
+                                          });
+  g_free(started_in);
+  // The chooser takes the folder on from the main loop; the label shows it
+  // now, and again when the chooser reports it.
+  if (gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str()))
+    show_target_folder(folder.c_str());
+}
+
 void on_filechooserwidget1_current_folder_changed(GtkFileChooser* filechooser, gpointer) {
   gchar* folder = gtk_file_chooser_get_current_folder(filechooser);
   if (!folder) return;
-  if (GtkWidget* label = lookup_widget(MainWin, "Ldizin")) gtk_label_set_text(GTK_LABEL(label), folder);
+  show_target_folder(folder);
   g_free(folder);
 }
+
+namespace {
+
+// The picture in the regular file `path`, or null (caller unrefs). Anything
+// that is not a regular file (a folder, a FIFO, a device) is not opened, so
+// selecting one can neither block nor read without end.
+GdkPixbuf* load_regular_picture(const gchar* path) {
+  const int fd = open_regular_file(path);
+  if (fd < 0) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool read_all = false;
+  bool refused = false;  // the loader closes itself when it refuses data
+  guchar buffer[16 * 1024];
+  while (!refused) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read_all = got == 0;
+      break;
+    }
+    refused = !gdk_pixbuf_loader_write(loader, buffer, static_cast<gsize>(got), nullptr);
+  }
+  close(fd);
+  // Closed in any case, so that the loader lets go of what it holds.
+  const bool loaded = !refused && gdk_pixbuf_loader_close(loader, nullptr) && read_all;
+  GdkPixbuf* picture = loaded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (picture) g_object_ref(picture);
+  g_object_unref(loader);
+  return picture;
+}
+
+}  // namespace
 
 void on_filechooserwidget1_selection_changed(GtkFileChooser* filechooser, gpointer) {
   gchar* filename = gtk_file_chooser_get_filename(filechooser);
   if (!filename) return;
-  // Folders and files that are no picture fail to load; the preview then
-  // keeps what it showed.
-  if (GdkPixbuf* picture = gdk_pixbuf_new_from_file(filename, nullptr)) {
+  // What is no picture fails to load; the preview then keeps what it showed.
+  if (GdkPixbuf* picture = load_regular_picture(filename)) {
     if (GtkWidget* image2 = lookup_widget(MainWin, "image2"))
       gtk_image_set_from_pixbuf(GTK_IMAGE(image2), picture);
     g_object_unref(picture);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -90,14 +91,31 @@ bool install(int dir, const char* temp_name, const char* name, ExistingName exis
   return true;
 }
 
+// The folder the file goes into and its own name there: a name with
+// separators reaches into the folders it names, and the temporary file must
+// lie beside the target for the rename to be one step on one file system.
+struct Target {
+  std::string folder;
+  std::string leaf;
+};
+
+Target split_target(const char* folder, const char* name) {
+  const std::string path = name;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {folder, path};
+  return {std::string(folder) + "/" + path.substr(0, slash), path.substr(slash + 1)};
+}
+
 }  // namespace
 
 WriteResult write_file_safely(const char* folder, const char* name, const void* data, std::size_t size,
                               ExistingName existing) {
+  const Target target = split_target(folder, name);
   // O_DIRECTORY: a FIFO or device given as the folder fails here at once
   // instead of blocking in open().
-  Descriptor dir(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor dir(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return failed();
+  name = target.leaf.c_str();
 
   mode_t mode = 0;  // 0: keep what creation gave (0666 less the umask)
   struct stat old {};
@@ -133,10 +151,11 @@ WriteResult write_file_safely(const char* folder, const char* name, const void* 
 }
 
 bool name_is_taken(const char* folder, const char* name) {
-  Descriptor dir(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Target target = split_target(folder, name);
+  Descriptor dir(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return false;
   struct stat st {};
-  return ::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(dir.get(), target.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int open_regular_file(const char* path) {

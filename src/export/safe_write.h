@@ -39,7 +39,8 @@ struct WriteResult {
 };
 
 // Writes `size` bytes at `data` as the file `name` in the folder `folder`
-// (both in the file-name encoding; `name` is one path component). A replaced
+// (both in the file-name encoding; a `name` with separators, as a user may
+// type one, names a file in the folders it reaches). A replaced
 // regular file's permission bits carry over to the new file; a new file gets
 // 0666 less the umask. The temporary file is a hidden ".ondulo-" name in the
 // same folder, gone again when the call returns.
@@ -47,9 +48,8 @@ WriteResult write_file_safely(const char* folder, const char* name, const void* 
                               ExistingName existing);
 
 // Whether anything (a file, a link, also a dangling one, a folder, a FIFO,
-// ...) has the name `name` in `folder`. Looks at the entry, never opens it.
-// An entry that cannot be looked at counts as free: a write there then
-// reports why it fails.
+// ...) has the name `name` in `folder` (a name as write_file_safely takes). Looks at the entry, never opens
+// it. An entry that cannot be looked at counts as free: a write there then reports why it fails.
 bool name_is_taken(const char* folder, const char* name);
 
 // Opens `path` for reading when it is, after following links, a regular

@@ -17,6 +17,7 @@
 #include "display/refresh.h"
 #include "display/scales.h"
 #include "display/screen.h"
+#include "export/export.h"
 #include "shell/paths.h"
 #include "ui/about_picture.h"
 #include "ui/interface.h"
@@ -57,11 +58,9 @@ static void add_file_filters() {
     for (const char* const* p = wanted.patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
   }
-  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
-  if (folder) {
-    if (GtkWidget* label = lookup_widget(MainWin, "Ldizin")) gtk_label_set_text(GTK_LABEL(label), folder);
-    g_free(folder);
-  }
+  // A real folder from the start, which Ldizin shows: the chooser itself
+  // reports none until it has been browsed.
+  choose_start_folder();
 }
 
 static void place_about_picture() {

@@ -612,6 +612,9 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   GtkWidget* folder = names.add(plain_label(N_("Current Directory")), "Ldizin");
   attach(table7, folder, 0, 4, 1, 2, kFill, kNone);
   gtk_label_set_line_wrap(GTK_LABEL(folder), TRUE);
+  // A long folder name is shortened in the middle, where it says least,
+  // instead of widening the window.
+  gtk_label_set_ellipsize(GTK_LABEL(folder), PANGO_ELLIPSIZE_MIDDLE);
   gtk_misc_set_alignment(GTK_MISC(folder), 0, 0.5);
   attach(table7, names.add(left_label(N_("Target Dir :")), "label48"), 0, 4, 0, 1, kFill, kNone);
   GtkObject* counter_adjustment = gtk_adjustment_new(1, 1, 999, 1, 10, 0);  // no page size, as above

@@ -32,6 +32,13 @@ void ExportTest::click_save() {
   test::pump(20);
 }
 
+std::vector<test::CaughtDialog> ExportTest::save_catching() {
+  test::DialogCatcher catcher;
+  click_save();
+  test::pump(50);
+  return catcher.dialogs();
+}
+
 int ExportTest::counter() {
   return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(test::widget("SBdsayac")));
 }
@@ -48,7 +55,7 @@ void ExportTest::set_combo(const char* name, int index) {
   gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget(name)), index);
 }
 
-std::vector<std::string> ExportTest::files_in(const std::string& folder) {
+std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     names.push_back(entry.path().filename().string());
@@ -79,6 +86,15 @@ Watchdog::~Watchdog() {
   }
   ended_.notify_one();
   thread_.join();
+}
+
+std::string file_bytes(const std::string& path) {
+  gchar* bytes = nullptr;
+  gsize size = 0;
+  if (!g_file_get_contents(path.c_str(), &bytes, &size, nullptr)) return "<unreadable>";
+  std::string text(bytes, size);
+  g_free(bytes);
+  return text;
 }
 
 GdkPixbuf* load_picture(const std::string& path) {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/gtk_support.h"
+
 namespace export_test {
 
 constexpr unsigned kGrey = 0x505050;
@@ -42,14 +44,14 @@ class ExportTest : public ::testing::Test {
 
   // Saves with the Save button under the screen.
   void click_save();
+  // The same, answering the boxes it raises; returns them.
+  std::vector<test::CaughtDialog> save_catching();
   int counter();
   void set_counter(int value);
   void set_numbering(bool on);
   void set_combo(const char* name, int index);
 
   std::string path_of(const std::string& name) const { return folder_ + "/" + name; }
-  // Names of the entries of `folder`, sorted.
-  static std::vector<std::string> files_in(const std::string& folder);
   // The screen as drawn now, 321 x 301 (caller unrefs).
   static GdkPixbuf* screen_now();
   // Draws a horizontal line across the trace area in `gc`, as a trace would be.
@@ -75,6 +77,10 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Names of the entries of `folder`, sorted.
+std::vector<std::string> files_in(const std::string& folder);
+// The bytes of a file, or "<unreadable>".
+std::string file_bytes(const std::string& path);
 // Loads a picture file and fails the test if it cannot (caller unrefs).
 GdkPixbuf* load_picture(const std::string& path);
 // Number of rows 0..300 of `picture` that differ from `screen`.

@@ -1,5 +1,6 @@
-// A save that the picture library cannot write says so, writes nothing,
-// selects nothing and keeps the counter.
+// A save that cannot be written says so, names the file and the reason,
+// writes nothing, leaves the old file of that name as it was, selects nothing
+// and keeps the counter.
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export_fixture.h"
 #include "core/state.h"
+#include "export/export_fixture.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -31,20 +32,17 @@ class SaveFailureTest : public ExportTest {
     ASSERT_EQ(g_mkdir(path.c_str(), 0755), 0);
     ASSERT_EQ(mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k"), 0) << g_strerror(errno);
     mounted_ = path;
-    FILE* filler = std::fopen((path + "/filler").c_str(), "wb");
+    fill(path + "/filler");
+  }
+
+  // Fills the file system of `path` to the last byte with that file.
+  static void fill(const std::string& path) {
+    FILE* filler = std::fopen(path.c_str(), "wb");
     ASSERT_NE(filler, nullptr);
     static const char block[1024] = {};
     while (std::fwrite(block, 1, sizeof block, filler) == sizeof block) {
     }
     std::fclose(filler);
-  }
-
-  // Saves with the error box caught; returns the boxes shown.
-  std::vector<test::CaughtDialog> save_catching() {
-    test::DialogCatcher catcher;
-    click_save();
-    test::pump(50);
-    return catcher.dialogs();
   }
 
   void expect_nothing_selected_at(const std::string& path) {
@@ -56,7 +54,7 @@ class SaveFailureTest : public ExportTest {
   std::string mounted_;
 };
 
-TEST_F(SaveFailureTest, FolderGoneBeforeTheSaveShowsTheLibraryMessage) {
+TEST_F(SaveFailureTest, FolderGoneBeforeTheSaveNamesTheFileAndTheReason) {
   const std::string gone = path_of("gone");
   ASSERT_EQ(g_mkdir(gone.c_str(), 0755), 0);
   choose_folder(gone);
@@ -64,19 +62,11 @@ TEST_F(SaveFailureTest, FolderGoneBeforeTheSaveShowsTheLibraryMessage) {
 
   const std::vector<test::CaughtDialog> boxes = save_catching();
 
-  // What the library itself says about writing there.
   const std::string target = gone + "/OND-001.png";
-  GdkPixbuf* probe = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1, 1);
-  GError* error = nullptr;
-  ASSERT_FALSE(gdk_pixbuf_save(probe, target.c_str(), "png", &error, nullptr));
-  const std::string library_message = error->message;
-  g_clear_error(&error);
-  g_object_unref(probe);
-
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "HATA - Ondulo");
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
-  EXPECT_EQ(boxes[0].secondary, library_message);
+  EXPECT_EQ(boxes[0].secondary, target + ": " + g_strerror(ENOENT));
   EXPECT_TRUE(boxes[0].modal);
   EXPECT_FALSE(g_file_test(gone.c_str(), G_FILE_TEST_EXISTS));
   EXPECT_EQ(counter(), 1);
@@ -92,43 +82,42 @@ TEST_F(SaveFailureTest, FullDiskLeavesNoBrokenFileBehind) {
     int format;  // entry of CBbicim
     const char* file;
   };
-  // PNG and BMP fail only when the file is closed, JPEG while writing.
   const Case cases[] = {{0, "OND-001.png"}, {1, "OND-001.jpeg"}, {2, "OND-001.bmp"}};
   for (const Case& c : cases) {
     set_combo("CBbicim", c.format);
     const std::vector<test::CaughtDialog> boxes = save_catching();
     ASSERT_EQ(boxes.size(), 1u) << c.file;
     EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
-    // The library's own words, whichever they are for this format.
-    EXPECT_NE(boxes[0].secondary, "Dosya yazilamadi.") << c.file;
-    EXPECT_FALSE(boxes[0].secondary.empty()) << c.file;
+    EXPECT_EQ(boxes[0].secondary, full + "/" + c.file + ": " + g_strerror(ENOSPC));
     EXPECT_EQ(files_in(full), Names{"filler"}) << c.file;
     EXPECT_EQ(counter(), 1) << c.file;
     expect_nothing_selected_at(full + "/" + c.file);
   }
 }
 
-TEST_F(SaveFailureTest, NameTakenByAFolderFailsAndTheNextSaveWorks) {
-  const std::string blocker = path_of("OND-001.png");
+TEST_F(SaveFailureTest, UnnumberedNameTakenByAFolderFailsAndTheNextSaveWorks) {
+  set_numbering(false);
+  const std::string blocker = path_of("OND.png");
   ASSERT_EQ(g_mkdir(blocker.c_str(), 0755), 0);
   const std::vector<test::CaughtDialog> boxes = save_catching();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_EQ(boxes[0].secondary, blocker + ": duzenli bir dosya degil; oldugu gibi birakildi.");
   EXPECT_TRUE(g_file_test(blocker.c_str(), G_FILE_TEST_IS_DIR));
-  EXPECT_EQ(counter(), 1);
   expect_nothing_selected_at(blocker);
 
   gtk_entry_set_text(GTK_ENTRY(test::widget("Edosya")), "next");
   EXPECT_TRUE(save_catching().empty());
-  EXPECT_TRUE(g_file_test(path_of("next-001.png").c_str(), G_FILE_TEST_IS_REGULAR));
-  EXPECT_EQ(counter(), 2);
+  EXPECT_TRUE(g_file_test(path_of("next.png").c_str(), G_FILE_TEST_IS_REGULAR));
+  EXPECT_EQ(files_in(folder_), (Names{"OND.png", "next.png"}));
 }
 
-TEST_F(SaveFailureTest, FileThatCouldNotBeOpenedIsKept) {
+TEST_F(SaveFailureTest, FileTheUserMayNotWriteIsKept) {
   // A read-only picture of someone else's in a folder anyone may write to:
-  // an ordinary user cannot open it for writing but could delete it. The
-  // failed save must not remove it.
-  const std::string theirs = path_of("OND-001.png");
+  // an ordinary user could delete or rename over it, but not write it. A
+  // save under its name must leave it alone.
+  set_numbering(false);
+  const std::string theirs = path_of("OND.png");
   ASSERT_TRUE(g_file_set_contents(theirs.c_str(), "their picture", -1, nullptr));
   ASSERT_EQ(g_chmod(theirs.c_str(), 0444), 0);
   ASSERT_EQ(g_chmod(folder_.c_str(), 0777), 0);
@@ -138,11 +127,30 @@ TEST_F(SaveFailureTest, FileThatCouldNotBeOpenedIsKept) {
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
-  gchar* kept = nullptr;
-  ASSERT_TRUE(g_file_get_contents(theirs.c_str(), &kept, nullptr, nullptr));
-  EXPECT_STREQ(kept, "their picture");
-  g_free(kept);
-  EXPECT_EQ(counter(), 1);
+  EXPECT_EQ(boxes[0].secondary, theirs + ": " + g_strerror(EACCES));
+  EXPECT_EQ(file_bytes(theirs), "their picture");
+  EXPECT_EQ(files_in(folder_), Names{"OND.png"});
+}
+
+TEST_F(SaveFailureTest, FullDiskWhileReplacingKeepsTheOldPictureByteForByte) {
+  const std::string disk = path_of("disk");
+  ASSERT_EQ(g_mkdir(disk.c_str(), 0755), 0);
+  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << g_strerror(errno);
+  mounted_ = disk;
+  choose_folder(disk);
+  set_numbering(false);
+  EXPECT_TRUE(save_catching().empty());
+  const std::string old_picture = file_bytes(disk + "/OND.png");
+  ASSERT_GT(old_picture.size(), 1000u);
+  fill(disk + "/filler");
+
+  // A picture that differs from the old one: a failed save must not mix them.
+  draw_line_on_screen(gck1, 100);
+  const std::vector<test::CaughtDialog> boxes = save_catching();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].secondary, disk + "/OND.png: " + g_strerror(ENOSPC));
+  EXPECT_TRUE(file_bytes(disk + "/OND.png") == old_picture) << "the old picture changed";
+  EXPECT_EQ(files_in(disk), (Names{"OND.png", "filler"})) << "a temporary file was left";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The preview above the file chooser shows the selected picture and nothing
-// else.
+// else, and never reads what is not a regular file.
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -22,6 +24,10 @@ class PreviewTest : public ExportTest {
     // Named like a picture so that the chooser's filters list it.
     ASSERT_TRUE(g_file_set_contents(path_of("notes.png").c_str(), "not a picture", -1, nullptr));
     ASSERT_EQ(g_mkdir(path_of("sub.png").c_str(), 0755), 0);
+    // Reading either would never end: a FIFO waits for a writer, a device
+    // may deliver without end.
+    ASSERT_EQ(mkfifo(path_of("pipe.png").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", path_of("zero.png").c_str()), 0);
     // Let the chooser see the new entries.
     choose_folder(path_of("sub.png"));
     choose_folder(folder_);
@@ -54,7 +60,7 @@ TEST_F(PreviewTest, SelectedPictureIsShown) {
   EXPECT_EQ(test::pixel(shown(), 3, 3), 0xFF0000u);
 }
 
-TEST_F(PreviewTest, NonPictureAndFolderLeaveThePreviewAlone) {
+TEST_F(PreviewTest, NonPictureFolderFifoAndDeviceLeaveThePreviewAlone) {
   ASSERT_TRUE(select("red.png"));
   ASSERT_TRUE(test::pump_until([&] { return shown() != nullptr; }));
   GdkPixbuf* before = shown();
@@ -66,6 +72,13 @@ TEST_F(PreviewTest, NonPictureAndFolderLeaveThePreviewAlone) {
   ASSERT_TRUE(select("sub.png"));
   test::pump(100);
   EXPECT_EQ(shown(), before);
+
+  for (const char* name : {"pipe.png", "zero.png"}) {
+    Watchdog watchdog(std::string("previewing ") + name);
+    ASSERT_TRUE(select(name)) << name;
+    test::pump(100);
+    EXPECT_EQ(shown(), before) << name;
+  }
 }
 
 TEST_F(PreviewTest, SavedPictureIsPreviewed) {

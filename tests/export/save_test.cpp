@@ -134,20 +134,22 @@ TEST_F(SaveTest, NumberingOffWritesTheSameNameEveryTime) {
   g_object_unref(screen);
 }
 
-TEST_F(SaveTest, CounterStopsAt999AndKeepsReplacingThatFile) {
+TEST_F(SaveTest, CounterAt999WithThatFilePresentWritesNothing) {
   set_counter(998);
   click_save();
   EXPECT_EQ(counter(), 999);
   click_save();
   EXPECT_EQ(counter(), 999);
+  const std::string kept = file_bytes(path_of("OND-999.png"));
+
   draw_line_on_screen(gck2, 200);
-  click_save();
+  const std::vector<test::CaughtDialog> boxes = save_catching();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_EQ(boxes[0].secondary, "Bu ad icin 999'a kadar bos numara kalmadi.");
   EXPECT_EQ(counter(), 999);
   EXPECT_EQ(files_in(folder_), (Names{"OND-998.png", "OND-999.png"}));
-  GdkPixbuf* picture = load_picture(path_of("OND-999.png"));
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(test::pixel(picture, 60, 200), kGreen) << "the last save replaced the file";
-  g_object_unref(picture);
+  EXPECT_TRUE(file_bytes(path_of("OND-999.png")) == kept) << "OND-999.png was replaced";
 }
 
 TEST_F(SaveTest, FormatListNamesExtensionAndEncoding) {

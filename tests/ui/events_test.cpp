@@ -1,9 +1,10 @@
 // The window driven by input sent through the private X server: the screen's
-// context menu, the side panel, the toolbar style menu, the about window and
-// quitting.
+// context menu, the side panel, the toolbar style menu, the about window,
+// saving and quitting.
 #include <gdk/gdkkeysyms.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -328,3 +329,33 @@ TEST(Quit, TheQuitMenuItemEndsTheMainLoopEvenWithTheQuitButtonHidden) {
 }
 
 }  // namespace
+
+// A counter typed into SBdsayac and saved from the keyboard or the menu
+// without leaving the field: the typed value is the one used.
+TEST(SaveCommands, UseTheCounterTypedIntoTheField) {
+  const std::string folder = test::make_temp_folder("ondulo-ui-save");
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(chdir(folder.c_str()), 0);  // where the pictures go
+  test::start_ondulo();
+  GtkWidget* counter = test::widget("SBdsayac");
+  const auto exists = [&](const char* name) {
+    return g_file_test((folder + "/" + name).c_str(), G_FILE_TEST_EXISTS);
+  };
+
+  gtk_widget_grab_focus(counter);  // selects the text, as a click into it does
+  ui_test::press_key(MainWin, GDK_4, 0);
+  ui_test::press_key(MainWin, GDK_2, 0);
+  ASSERT_STREQ(gtk_entry_get_text(GTK_ENTRY(counter)), "42");
+  ui_test::press_key(MainWin, GDK_s, GDK_CONTROL_MASK);
+  EXPECT_TRUE(test::pump_until([&] { return exists("OND-042.png"); }));
+  EXPECT_EQ(gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(counter)), 43);
+
+  gtk_widget_grab_focus(counter);
+  ui_test::press_key(MainWin, GDK_7, 0);
+  gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("Mkaydet")));
+  EXPECT_TRUE(test::pump_until([&] { return exists("OND-007.png"); }));
+  EXPECT_FALSE(exists("OND-043.png"));
+
+  ASSERT_EQ(chdir("/"), 0);
+  test::remove_tree(folder);
+}

@@ -93,6 +93,11 @@ void dump_children(GtkWidget* w) {
 }
 
 void dump_widget(GtkWidget* w, gpointer) {
+  // Their texts (and tooltips: the folder's full name) are not the program's.
+  if (shows_machine_texts(w)) {
+    if (GTK_IS_LABEL(w)) write_line("machine", gtk_label_get_label(GTK_LABEL(w)));
+    return;
+  }
   // Tooltips set through GtkTooltips, and those a tool item puts on its
   // button with the newer tooltip property.
   GtkTooltipsData* tip = gtk_tooltips_data_get(w);
@@ -115,10 +120,6 @@ void dump_widget(GtkWidget* w, gpointer) {
     return;  // its own widgets carry the toolkit's texts
   }
   if (from_stock(w)) return;
-  if (shows_machine_texts(w)) {
-    if (GTK_IS_LABEL(w)) write_line("machine", gtk_label_get_label(GTK_LABEL(w)));
-    return;
-  }
   if (GTK_IS_LABEL(w)) write_line("label", gtk_label_get_label(GTK_LABEL(w)));
   if (GTK_IS_TOOL_BUTTON(w)) write_line("label", gtk_tool_button_get_label(GTK_TOOL_BUTTON(w)));
   if (GTK_IS_WINDOW(w)) write_line("title", gtk_window_get_title(GTK_WINDOW(w)));
