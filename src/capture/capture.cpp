@@ -13,6 +13,7 @@
 #include "core/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "capture/sound_worker.h"
 
 // Test seam: the allocator of the device catalogue (calloc by default).
 void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;
@@ -61,28 +62,138 @@ const InputDev* selected_device_record() {
 
 namespace {
 
+const SoundWaitLimits* wait_limits = &kSoundWaitLimits;
+
+// While the main thread waits for a sound call, the controls whose handlers
+// would make another one are insensitive; afterwards each gets back the
+// sensitivity it had, unless the program is ending (the window may be gone).
+class ControlsHeld {
+ public:
+  ControlsHeld() {
+    for (int i = 0; i < kCount; ++i) {
+      widgets_[i] = lookup_widget(MainWin, kNames[i]);
+      if (widgets_[i] == nullptr) continue;
+      had_[i] = gtk_widget_get_sensitive(widgets_[i]);
+      gtk_widget_set_sensitive(widgets_[i], FALSE);
+    }
+  }
+  ~ControlsHeld() {
+    if (sound_waits_ended()) return;
+    for (int i = 0; i < kCount; ++i)
+      if (widgets_[i] != nullptr) gtk_widget_set_sensitive(widgets_[i], had_[i]);
+  }
+  ControlsHeld(const ControlsHeld&) = delete;
+  ControlsHeld& operator=(const ControlsHeld&) = delete;
+
+ private:
+  static constexpr int kCount = 3;
+  static constexpr const char* kNames[kCount] = {"Bbasla", "Bdur", "CBAygitlar"};
+  GtkWidget* widgets_[kCount] = {};
+  gboolean had_[kCount] = {};
+};
+
+// A handler's sound call, waited for at most `wait_ms` with the window
+// running.
+SoundReply wait_for(const SoundRequest& request, int wait_ms) {
+  ControlsHeld held;
+  return call_sound_library(request, wait_ms, SoundWaiter::kHandler);
+}
+
+SoundRequest stream_request(SoundCall call, PaStream* stream) {
+  SoundRequest r;
+  r.call = call;
+  r.stream = stream;
+  return r;
+}
+
+// A call on the program's stream. While it is pending pStream is null: the
+// stream is the call's, so an ending meanwhile leaves it alone. Back in time:
+// pStream holds it again. Given up: the worker closes it once the call
+// returns. Back when the program is ending: the worker closes it.
+SoundReply call_on_stream(SoundCall call, int wait_ms) {
+  PaStream* const stream = pStream;
+  pStream = nullptr;
+  const SoundReply reply = wait_for(stream_request(call, stream), wait_ms);
+  if (sound_waits_ended()) {
+    if (reply.returned && call != SoundCall::kClose) close_stream_later(stream);
+  } else if (reply.returned) {
+    pStream = stream;
+  }
+  return reply;
+}
+
 // Opens the capture stream on `dev` at dSampleRate into pStream; reports -27
-// and leaves pStream null when the library refuses. GTK main thread.
+// and leaves pStream null when the library refuses or does not answer in
+// time. GTK main thread.
 bool open_capture_stream(const InputDev& dev, int channels) {
   const SoundApi& api = sound_api();
   const PaDeviceInfo* info = api.device_info(dev.iDeviceID);
-  const PaStreamParameters in =
+  SoundRequest r = stream_request(SoundCall::kOpen, nullptr);
+  r.input =
       capture_stream_parameters(dev.iDeviceID, channels, dSampleRate, info ? info->defaultLowInputLatency : 0.0);
-  PaStream* opened = nullptr;
-  if (api.open(&opened, &in, dSampleRate, kFramesPerBuffer, channels == 1 ? paFunc1In : paFunc2In) !=
-          paNoError ||
-      opened == nullptr) {
+  r.rate = dSampleRate;
+  r.frames_per_buffer = kFramesPerBuffer;
+  r.callback = channels == 1 ? paFunc1In : paFunc2In;
+  const SoundReply opened = wait_for(r, wait_limits->open_ms);
+  if (sound_waits_ended()) {
+    // The program ends while the open was pending: nothing more is shown.
+    if (opened.opened != nullptr) close_stream_later(opened.opened);
+    return false;
+  }
+  if (!opened.returned || opened.result != paNoError || opened.opened == nullptr) {
     hata(kErrOpenStream);
     return false;
   }
-  pStream = opened;
+  pStream = opened.opened;
   return true;
+}
+
+// Stopped: the refresh ends at its next tick, the device may change.
+void show_stopped() {
+  capture_running = false;
+  bDurdur = 1;
+  set_device_combo_sensitive(true);
+  set_label("Ldurum", _("Hazir."));
+  set_label("Lkanal", "0");
+  set_label("Lornekleme", _("0,00"));
+}
+
+// A device change made while another sound call was waited for runs once
+// that wait is over.
+bool device_change_deferred = false;
+
+gboolean run_deferred_device_change(gpointer) {
+  if (sound_wait_in_progress()) return G_SOURCE_CONTINUE;
+  device_change_deferred = false;
+  on_CBAygitlar_changed(nullptr, nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+// Set by the first step of the ending: all its waits share one bound.
+gint64 ending_deadline_us = 0;
+
+void start_ending_clock() {
+  if (ending_deadline_us == 0)
+    ending_deadline_us = g_get_monotonic_time() + static_cast<gint64>(wait_limits->ending_ms) * 1000;
+}
+
+int ending_wait_left_ms() {
+  start_ending_clock();
+  const gint64 left = ending_deadline_us - g_get_monotonic_time();
+  return left > 0 ? static_cast<int>(left / 1000) : 0;
 }
 
 }  // namespace
 
+void use_sound_wait_limits(const SoundWaitLimits* limits) {
+  wait_limits = limits ? limits : &kSoundWaitLimits;
+}
+
 // GTK main thread.
 void baslat() {
+  // Inside the wait of another sound call (the buttons are insensitive then),
+  // or once the program ends, Start does nothing.
+  if (sound_wait_in_progress() || sound_waits_ended()) return;
   const SoundApi& api = sound_api();
   clear_rings();
   const InputDev* dev = selected_device_record();
@@ -98,8 +209,9 @@ void baslat() {
     // A stopped stream is started again as a fresh stream on the same device,
     // rate and callback: starting an old stream whose sound server went away
     // while it was stopped (or came back since) never returns. The rate, and
-    // so the time base, stay as they are.
-    api.close(pStream);
+    // so the time base, stay as they are. The close is not waited for: the
+    // open waits behind it.
+    close_stream_later(pStream);
     pStream = nullptr;
     if (!open_capture_stream(*dev, channels)) return;
   }
@@ -107,7 +219,11 @@ void baslat() {
   // Running already (or the library cannot tell): the cleared rings are all
   // that a second Start changes.
   if (api.active(pStream) != 0) return;
-  if (api.start(pStream) != paNoError) {
+  // Not answered in time: the program is as after a failed start, except
+  // that it holds no stream, so the next Start opens a fresh one.
+  const SoundReply started = call_on_stream(SoundCall::kStart, wait_limits->start_ms);
+  if (sound_waits_ended()) return;
+  if (!started.returned || started.result != paNoError) {
     hata(kErrStartStream);
     return;
   }
@@ -125,25 +241,29 @@ void baslat() {
 
 // GTK main thread.
 void durdur() {
+  if (sound_wait_in_progress() || sound_waits_ended()) return;
   const SoundApi& api = sound_api();
   if (pStream == nullptr) return;
-  if (api.active(pStream) != 1) {
-    // Not running. If it was started and never stopped, it ended by itself
-    // (its sound server went away): Stop brings the program back to stopped
-    // so the user can start again or pick another device.
-    if (!capture_running) return;
-    api.stop(pStream);
-  } else if (api.stop(pStream) != paNoError) {
+  // Not running, but started and never stopped: it ended by itself (its
+  // sound server went away). Stop brings the program back to stopped so the
+  // user can start again or pick another device; the stop's result is moot.
+  const bool running = api.active(pStream) == 1;
+  if (!running && !capture_running) return;
+  const SoundReply stopped = call_on_stream(SoundCall::kStop, wait_limits->stop_ms);
+  if (sound_waits_ended()) return;
+  if (!stopped.returned) {
+    // The server does not answer: the program stops all the same, then says
+    // so.
+    show_stopped();
+    hata(kErrStopStream);
+    return;
+  }
+  if (running && stopped.result != paNoError) {
     // Still running: bDurdur stays 0 and the refresh goes on.
     hata(kErrStopStream);
     return;
   }
-  capture_running = false;
-  bDurdur = 1;
-  set_device_combo_sensitive(true);
-  set_label("Ldurum", _("Hazir."));
-  set_label("Lkanal", "0");
-  set_label("Lornekleme", _("0,00"));
+  show_stopped();
 }
 
 // "clicked" of Bbasla. GTK main thread.
@@ -155,8 +275,19 @@ void on_Bdur_clicked(GtkButton*, gpointer) { durdur(); }
 // The combo box is insensitive while capture runs, so a stream closed here
 // is a stopped one. GTK main thread.
 void on_CBAygitlar_changed(GtkComboBox*, gpointer) {
+  if (sound_waits_ended()) return;
+  if (sound_wait_in_progress()) {
+    if (!device_change_deferred) g_timeout_add(50, run_deferred_device_change, nullptr);
+    device_change_deferred = true;
+    return;
+  }
   if (pStream != nullptr) {
-    if (sound_api().close(pStream) != paNoError) {
+    const SoundReply closed = call_on_stream(SoundCall::kClose, wait_limits->close_ms);
+    if (sound_waits_ended()) return;
+    // Not answered in time, the worker finishes the close: the program holds
+    // no stream any more but, as when closing fails, says so and keeps
+    // Laygit.
+    if (!closed.returned || closed.result != paNoError) {
       hata(kErrCloseStream);
       return;
     }
@@ -202,26 +333,38 @@ void build_device_catalogue() {
 }
 
 // Window close and shut-down. Results are ignored: nothing is shown while the
-// program ends. GTK main thread.
+// program ends. All the waits of the ending share one bound; a stream whose
+// stop does not return in time is left to the worker, which closes it once
+// the stop returns. GTK main thread.
 void close_stream_at_exit() {
+  end_sound_waits();
+  start_ending_clock();
+  // The refresh ends at its next tick, whatever is pending.
+  bDurdur = 1;
+  capture_running = false;
   if (pStream == nullptr) return;
   const SoundApi& api = sound_api();
-  if (api.active(pStream) == 1) {
-    api.stop(pStream);
-    bDurdur = 1;
-  }
-  api.close(pStream);
+  PaStream* const stream = pStream;
   pStream = nullptr;
-  capture_running = false;
+  if (api.active(stream) == 1 &&
+      !call_sound_library(stream_request(SoundCall::kStop, stream), ending_wait_left_ms(), SoundWaiter::kEnding)
+           .returned)
+    return;
+  call_sound_library(stream_request(SoundCall::kClose, stream), ending_wait_left_ms(), SoundWaiter::kEnding);
 }
 
 // After the main loop, after close_stream_at_exit. GTK main thread.
-void shutdown_sound_library() {
+bool shutdown_sound_library() {
   // Whatever path ended the run, no stream may outlive the library.
   close_stream_at_exit();
-  if (!sound_library_started) return;
-  sound_api().terminate();
-  sound_library_started = false;
+  if (sound_library_started) {
+    if (!call_sound_library(stream_request(SoundCall::kTerminate, nullptr), ending_wait_left_ms(),
+                            SoundWaiter::kEnding)
+             .returned)
+      return false;
+    sound_library_started = false;
+  }
+  return stop_sound_worker();
 }
 
 // After shutdown_sound_library. GTK main thread.

@@ -1,7 +1,10 @@
 // Capture control and the sound device catalogue (GUI side).
 //
 // Everything here runs on the GTK main thread. The capture callbacks that a
-// started stream runs on the audio thread are in capture/ring.h.
+// started stream runs on the audio thread are in capture/ring.h. The stream
+// calls that wait for the sound server run on the sound worker
+// (capture/sound_worker.h); the handlers wait for them with a bound while the
+// main loop goes on.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -26,12 +29,29 @@ void on_CBAygitlar_changed(GtkComboBox* combobox, gpointer user_data);
 // status 1 when the catalogue cannot be allocated.
 void build_device_catalogue();
 // Stops a running stream (setting bDurdur) and closes any open stream,
-// ignoring the results. Window close and shut-down.
+// ignoring the results. Window close and shut-down: from here on, handlers
+// do nothing and no wait for the sound library ends later than the ending's
+// shared bound.
 void close_stream_at_exit();
 // Shuts the sound library down. After the main loop, after close_stream_at_exit.
-void shutdown_sound_library();
+// False when a call into the library is still pending: the library and its
+// thread must then be left to the end of the process.
+bool shutdown_sound_library();
 // Frees psInputDevs. After shutdown_sound_library.
 void free_device_catalogue();
+
+// How long the GTK main thread waits for a call into the sound library before
+// it gives the call up (milliseconds). Open and start: Start's usual box
+// (-27, -28); stop: the program stops and says -29; close on a device change:
+// -30. The ending (window close and shut-down together) waits at most
+// `ending_ms` in all. Stop, close and the ending take 2 s so that the box, or
+// the end of the process, comes within 3 s also on a loaded machine.
+struct SoundWaitLimits {
+  int open_ms, start_ms, stop_ms, close_ms, ending_ms;
+};
+constexpr SoundWaitLimits kSoundWaitLimits = {5000, 5000, 2000, 2000, 2000};
+// Installs `limits` (which must outlive their use), or the defaults for null.
+void use_sound_wait_limits(const SoundWaitLimits* limits);
 
 // Frames the capture stream asks for per callback.
 constexpr unsigned long kFramesPerBuffer = 1000;

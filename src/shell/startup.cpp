@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "capture/capture.h"
 #include "capture/ring.h"
 #include "core/hata.h"
@@ -144,16 +146,19 @@ void ondulo_startup(int* argc, char*** argv) {
   set_initial_scales();
 }
 
-void ondulo_shutdown() {
+bool ondulo_shutdown() {
   close_stream_at_exit();
-  shutdown_sound_library();
+  const bool library_done = shutdown_sound_library();
   free_device_catalogue();
-  free_rings();
+  // A stream whose stop never returned may still run its callback: the rings
+  // then stay for the rest of the process.
+  if (library_done) free_rings();
   clear_pixmap_directories();
   g_free(package_prefix);
   g_free(package_data_dir);
   g_free(package_locale_dir);
   package_prefix = package_data_dir = package_locale_dir = nullptr;
+  return library_done;
 }
 
 int ondulo_main(int argc, char** argv) {
@@ -163,6 +168,11 @@ int ondulo_main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, 1);
   ondulo_startup(&argc, &argv);
   gtk_main();
-  ondulo_shutdown();
+  if (!ondulo_shutdown()) {
+    // A call into the sound library does not return (its server hangs). The
+    // process ends now, without the exit handlers, which could wait on it.
+    std::fflush(nullptr);
+    _exit(0);
+  }
   return 0;
 }

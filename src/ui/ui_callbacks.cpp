@@ -3,6 +3,7 @@
 #include "ui/ui_callbacks.h"
 
 #include "capture/capture.h"
+#include "capture/sound_worker.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/screen.h"
@@ -23,14 +24,24 @@ void open_side_notebook(gint page) {
   gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
 }
 
+void quit_main_loop() {
+  end_sound_waits();
+  gtk_main_quit();
+}
+
 void hide_side_notebook() {
   if (GtkWidget* notebook = lookup_widget(MainWin, "Solnotebook")) gtk_widget_hide(notebook);
 }
 
 }  // namespace
 
-// GTK main thread. The stream goes first, then the drawing resources.
+// GTK main thread. The stream goes first, then the drawing resources. The
+// close waits for the sound library with the main loop running; a second
+// close meanwhile has nothing more to do.
 gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+  static bool closing = false;
+  if (closing) return TRUE;
+  closing = true;
   close_stream_at_exit();
   release_drawing_resources();
   return FALSE;
@@ -79,6 +90,7 @@ gboolean on_AboutWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
 }
 
 // GTK main thread. Ends the main loop without the window-close handler;
-// start-up's shut-down after the loop closes any open stream.
-void on_Mcik1_activate(GtkMenuItem*, gpointer) { gtk_main_quit(); }
-void on_Tcik_clicked(GtkToolButton*, gpointer) { gtk_main_quit(); }
+// start-up's shut-down after the loop closes any open stream. A handler
+// waiting for the sound library meanwhile stops waiting.
+void on_Mcik1_activate(GtkMenuItem*, gpointer) { quit_main_loop(); }
+void on_Tcik_clicked(GtkToolButton*, gpointer) { quit_main_loop(); }

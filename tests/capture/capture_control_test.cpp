@@ -11,6 +11,7 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
+#include "capture/sound_worker.h"
 #include "support/fake_sound.h"
 #include "core/hata.h"
 #include "core/i18n.h"
@@ -393,6 +394,217 @@ TEST_F(CaptureControl, StartAndStopWhileTheAudioThreadWrites) {
   EXPECT_EQ(ring_get(pfInput1, dec17bit(static_cast<int32_t>(end))), 0.75f);
   EXPECT_EQ(ring_get(pfInput2, dec17bit(static_cast<int32_t>(end))), 0.75f);
 }
+
+// A sound library that stops answering, as a frozen sound server makes it:
+// each call that can wait for the server is given up after its bound with
+// the failure's usual box and state, the window runs meanwhile, and the call
+// that returns later is cleaned up behind the user's back.
+constexpr int kWaitMs = 1000;
+const SoundWaitLimits kShortWaits = {kWaitMs, kWaitMs, kWaitMs, kWaitMs, kWaitMs};
+
+struct HungCall {
+  const char* name;
+  const char* call;  // the fake's call that hangs
+  void (*before)();
+  void (*action)();
+  int32_t code;
+  bool ends_stopped;                     // Stop given up: the program stops all the same
+  std::vector<std::string> calls_after;  // once every late call returned
+};
+void PrintTo(const HungCall& c, std::ostream* out) { *out << c.name; }
+
+void nothing() {}
+void start_capture() { baslat(); }
+void start_and_stop() {
+  baslat();
+  durdur();
+}
+void pick_four_channel_device() { select_entry(2); }
+
+class LibraryHangs : public CaptureControl, public ::testing::WithParamInterface<HungCall> {
+ protected:
+  void SetUp() override {
+    CaptureControl::SetUp();
+    use_sound_wait_limits(&kShortWaits);
+  }
+  void TearDown() override {
+    fake::release();
+    EXPECT_TRUE(sound_worker_idle_within(10000));
+  }
+};
+
+TEST_P(LibraryHangs, CallIsGivenUpWithItsBoxAndStateAndCleanedUpWhenItReturns) {
+  const HungCall& c = GetParam();
+  test::DialogCatcher dialogs;
+  c.before();
+  ASSERT_TRUE(dialogs.dialogs().empty());
+  const StatusBar prior = status_bar();
+  fake::hang(c.call);
+
+  // What the window does while the call hangs: a timer of the test's own
+  // fires, the controls that would make another sound call are insensitive
+  // and pressing them anyway does nothing.
+  struct During {
+    int ticks = 0;
+    bool probed = false, any_sensitive = false;
+  } during;
+  const guint ticker = g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* d = static_cast<During*>(data);
+        ++d->ticks;
+        if (d->ticks == 4 && fake::hung()) {
+          d->probed = true;
+          for (const char* name : {"Bbasla", "Bdur", "CBAygitlar"})
+            d->any_sensitive = d->any_sensitive || gtk_widget_get_sensitive(test::widget(name));
+          baslat();
+          durdur();
+        }
+        return TRUE;
+      },
+      &during);
+  // Lets the call go on should the program wait for it without bound.
+  const guint safety = g_timeout_add(
+      kWaitMs + 4000,
+      [](gpointer) -> gboolean {
+        fake::release();
+        return FALSE;
+      },
+      nullptr);
+  const gint64 t0 = g_get_monotonic_time();
+  c.action();
+  g_source_remove(ticker);
+
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << "the call was waited for until it returned";
+  g_source_remove(safety);
+  const test::CaughtDialog& box = dialogs.dialogs()[0];
+  EXPECT_EQ(box.primary, primary_of(c.code));
+  EXPECT_GE((box.seen_at_us - t0) / 1000, kWaitMs) << "given up before its bound";
+  EXPECT_GE(during.ticks, 5) << "the main loop stood still while the call hung";
+  EXPECT_TRUE(during.probed);
+  EXPECT_FALSE(during.any_sensitive) << "Start, Stop or the device list stayed sensitive";
+
+  StatusBar want = prior;
+  if (c.ends_stopped) want = {"Hazir.", "0", "0,00", prior.aygit};
+  EXPECT_EQ(status_bar(), want);
+  if (c.ends_stopped) {
+    EXPECT_EQ(box.status, "Hazir.") << "the box comes after the stopped state";
+    EXPECT_EQ(bDurdur, 1);
+  }
+  EXPECT_EQ(pStream, nullptr) << "a stream whose call hangs is the worker's to close";
+  EXPECT_TRUE(combo_sensitive());
+  EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("Bbasla")));
+  EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("Bdur")));
+
+  // The call returns late: its stream is closed, nothing visible changes.
+  fake::release();
+  ASSERT_TRUE(sound_worker_idle_within(5000));
+  test::pump(100);
+  EXPECT_EQ(lib.calls, c.calls_after);
+  EXPECT_EQ(lib.opens, lib.closes) << "a stream left open";
+  EXPECT_EQ(status_bar(), want);
+  EXPECT_EQ(dialogs.dialogs().size(), 1u);
+
+  // And the next Start opens a fresh stream and captures.
+  const int opens = lib.opens;
+  baslat();
+  EXPECT_EQ(lib.opens, opens + 1);
+  EXPECT_TRUE(lib.running);
+  EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
+  EXPECT_EQ(dialogs.dialogs().size(), 1u);
+}
+
+using Calls = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Each, LibraryHangs,
+    ::testing::Values(
+        HungCall{"OpenOnStart", "open", nothing, baslat, -27, false, Calls{"open", "close"}},
+        HungCall{"StartOnStart", "start", nothing, baslat, -28, false, Calls{"open", "start", "close"}},
+        HungCall{"StopOnStop", "stop", start_capture, durdur, -29, true,
+                 Calls{"open", "start", "stop", "close"}},
+        HungCall{"CloseOnDeviceChange", "close", start_and_stop, pick_four_channel_device, -30, false,
+                 Calls{"open", "start", "stop", "close"}}),
+    [](const ::testing::TestParamInfo<HungCall>& info) { return std::string(info.param.name); });
+
+// The program ends while the library hangs: the ending waits for it at most
+// its bound, shows nothing, and says the library is stuck so that the
+// process ends without it; the late call is still cleaned up.
+struct EndingCase {
+  const char* name;
+  const char* call;
+  void (*before)();
+  void (*pending)();  // the handler whose call hangs when the ending comes
+  void (*end)();
+  std::vector<std::string> calls_after;
+};
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+void close_window() {
+  GdkEvent* ev = gdk_event_new(GDK_DELETE);
+  ev->any.window = GDK_WINDOW(g_object_ref(MainWin->window));
+  ev->any.send_event = TRUE;
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
+}
+void quit_from_menu() { gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("Mcik1"))); }
+
+class EndingWithHang : public CaptureControl, public ::testing::WithParamInterface<EndingCase> {
+ protected:
+  void SetUp() override {
+    CaptureControl::SetUp();
+    use_sound_wait_limits(&kShortWaits);
+  }
+  void TearDown() override { fake::release(); }
+};
+
+TEST_P(EndingWithHang, EndsWithinItsBoundWithoutABox) {
+  const EndingCase& c = GetParam();
+  test::DialogCatcher dialogs;
+  c.before();
+  fake::hang(c.call);
+  static const EndingCase* current = nullptr;
+  current = &c;
+  // The handler runs from the main loop, as a click does; the ending comes
+  // while its call hangs, or at once when there is none.
+  g_idle_add(
+      [](gpointer) -> gboolean {
+        current->pending();
+        return FALSE;
+      },
+      nullptr);
+  g_timeout_add(
+      200,
+      [](gpointer) -> gboolean {
+        current->end();
+        return FALSE;
+      },
+      nullptr);
+  const gint64 t0 = g_get_monotonic_time();
+  gtk_main();
+  const bool library_done = ondulo_shutdown();
+  const int ms = static_cast<int>((g_get_monotonic_time() - t0) / 1000);
+  EXPECT_FALSE(library_done) << "the shut-down waited for a call that hangs";
+  EXPECT_LT(ms, 200 + kWaitMs + 2000) << "the ending waited longer than its bound";
+  EXPECT_TRUE(dialogs.dialogs().empty()) << "a box while the program ends";
+  EXPECT_NE(pfInput1, nullptr) << "the rings stay while a stream may still write into them";
+  EXPECT_EQ(psInputDevs, nullptr);
+
+  fake::release();
+  ASSERT_TRUE(sound_worker_idle_within(5000));
+  EXPECT_EQ(lib.calls, c.calls_after);
+  EXPECT_EQ(lib.opens, lib.closes) << "a stream left open";
+}
+
+void stop_capture() { durdur(); }
+INSTANTIATE_TEST_SUITE_P(
+    Each, EndingWithHang,
+    ::testing::Values(
+        EndingCase{"QuitWhileStartWaits", "open", nothing, baslat, quit_from_menu, Calls{"open", "close"}},
+        EndingCase{"WindowCloseWhileStopWaits", "stop", start_capture, stop_capture, close_window,
+                   Calls{"open", "start", "stop", "close"}},
+        EndingCase{"WindowCloseWhileCapturing", "stop", start_capture, nothing, close_window,
+                   Calls{"open", "start", "stop", "close"}}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 // Kept last: the death test starts a fresh copy of this program.
 void* no_memory(size_t, size_t) { return nullptr; }

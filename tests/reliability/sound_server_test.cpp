@@ -1,13 +1,17 @@
 // Faults of the sound server while the oscilloscope uses it: killed while
 // capturing, gone before Start, gone while the stream is stopped, suspended
-// for two seconds. Each case runs the real start-up and the real handlers
+// for two seconds, frozen (stopped with SIGSTOP, as a hung server or a
+// stalled Bluetooth device behaves) while the user works the program. Each case runs the real start-up and the real handlers
 // against a PulseAudio server of its own (the shared server of the test
 // command is never touched), and guards every call that might block for
 // ever with a watchdog: a hang fails the case with the name of the call.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "capture/ring.h"
 #include "core/state.h"
 #include "display/refresh.h"
+#include "e2e/ondulo_process.h"
 #include "reliability_support.h"
 #include "shell/startup.h"
 #include "support/gtk_support.h"
@@ -27,6 +32,7 @@ constexpr int kHangSeconds = 30;
 const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
 const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
 const char kStopFailed[] = "Portaudio Veri Akimi Durdurulamadi.";
+const char kCloseFailed[] = "Portaudio Veri Akimi Kapatilamadi.";
 
 
 float loudest_sample() {
@@ -81,6 +87,7 @@ class CapturingFixture : public ::testing::Test {
   // has done this already).
   void TearDown() override {
     if (pfInput1 == nullptr) return;
+    pulse.resume_server();  // a case that failed while the server was frozen
     rel::Watchdog w("shut-down at the end of the test", kHangSeconds);
     ondulo_shutdown();
   }
@@ -250,5 +257,167 @@ TEST_F(SoundServerSuspended, ForTwoSecondsCaptureGoesOnAfterwards) {
   press_stop("after the server resumed");
   EXPECT_TRUE(stopped_honestly());
 }
+
+// A frozen server answers no call: the window must go on answering, every
+// wait for the sound library gives up within its bound with the failure's
+// usual box, and once the server runs again so does capture.
+class SoundServerFrozen : public CapturingFixture {
+ protected:
+  void SetUp() override {
+    CapturingFixture::SetUp();
+    use_sound_wait_limits(nullptr);  // the program's own bounds
+  }
+
+  // Milliseconds from the press to the box it raised (or to its return).
+  int press_timed(void (*handler)(GtkButton*, gpointer), const char* what) {
+    rel::Watchdog w(what, kHangSeconds);
+    const size_t boxes = dialogs.dialogs().size();
+    const gint64 t0 = g_get_monotonic_time();
+    handler(nullptr, nullptr);
+    gint64 t1 = g_get_monotonic_time();
+    if (dialogs.dialogs().size() > boxes) t1 = dialogs.dialogs()[boxes].seen_at_us;
+    test::pump(100);
+    return static_cast<int>((t1 - t0) / 1000);
+  }
+
+  // After the server runs again, Start captures the test signal.
+  void expect_capture_after_resume() {
+    pulse.resume_server();
+    const size_t boxes = dialogs.dialogs().size();
+    press_start("after the frozen server ran again");
+    EXPECT_EQ(dialogs.dialogs().size(), boxes) << all_primaries(dialogs);
+    EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
+    EXPECT_TRUE(rel::wait_for_frames(20000, 20000)) << "no samples after the server ran again";
+    const std::vector<unsigned char> bare = rel::background_bytes();
+    EXPECT_TRUE(test::pump_until([&] { return rel::screen_bytes() != bare; }, 10000))
+        << "the signal drew no trace after the server ran again";
+  }
+};
+
+TEST_F(SoundServerFrozen, StopWhileCapturingStopsAndReportsWithinThreeSeconds) {
+  start_capturing();
+  pulse.suspend_server();
+  const int ms = press_timed(on_Bdur_clicked, "Stop with the server frozen");
+  RecordProperty("stop_ms", ms);
+  EXPECT_LE(ms, 3000);
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kStopFailed);
+  EXPECT_EQ(dialogs.dialogs()[0].status, "Hazir.") << "the box comes after the stopped state";
+  EXPECT_TRUE(stopped_honestly());
+  EXPECT_EQ(test::label_text("Lkanal"), "0");
+  expect_capture_after_resume();
+}
+
+// The stream stopped before the server froze: Start closes it and opens a
+// fresh one, both calls that wait for the server.
+TEST_F(SoundServerFrozen, StartOnAStoppedStreamReportsWithinSixSecondsAndTheWindowKeepsRunning) {
+  start_capturing();
+  press_stop("before the server froze");
+  ASSERT_TRUE(stopped_honestly());
+  pulse.suspend_server();
+
+  struct Ticks {
+    std::vector<gint64> at;
+  } ticks;
+  const guint timer = g_timeout_add(
+      500,
+      [](gpointer data) -> gboolean {
+        static_cast<Ticks*>(data)->at.push_back(g_get_monotonic_time());
+        return TRUE;
+      },
+      &ticks);
+  const gint64 t0 = g_get_monotonic_time();
+  const int ms = press_timed(on_Bbasla_clicked, "Start with the server frozen");
+  const gint64 t1 = t0 + static_cast<gint64>(ms) * 1000;
+  g_source_remove(timer);
+  RecordProperty("start_ms", ms);
+  EXPECT_LE(ms, 6000);
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
+  EXPECT_EQ(test::label_text("Ldurum"), "Hazir.");
+  EXPECT_TRUE(device_combo_sensitive());
+  EXPECT_FALSE(refresh_timer_alive());
+  // The test's own timer went on firing while Start waited.
+  gint64 last = t0, widest = 0;
+  for (gint64 t : ticks.at) {
+    if (t > t1) break;
+    widest = std::max(widest, t - last);
+    last = t;
+  }
+  widest = std::max(widest, t1 - last);
+  RecordProperty("widest_timer_gap_ms", static_cast<int>(widest / 1000));
+  EXPECT_LE(widest, 1500 * 1000) << "the main loop stood still for " << widest / 1000 << " ms";
+  expect_capture_after_resume();
+}
+
+TEST_F(SoundServerFrozen, DeviceChangeOnAStoppedStreamReportsWithinThreeSeconds) {
+  ASSERT_GE(iInputDevCount, 2) << "a device change needs two input devices";
+  start_capturing();
+  press_stop("before the server froze");
+  pulse.suspend_server();
+  GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
+  const std::string before = test::label_text("Laygit");
+  const int entry = (gtk_combo_box_get_active(combo) + 1) % iInputDevCount;
+  rel::Watchdog w("device change with the server frozen", kHangSeconds);
+  const gint64 t0 = g_get_monotonic_time();
+  gtk_combo_box_set_active(combo, entry);
+  const int ms = static_cast<int>(
+      ((dialogs.dialogs().empty() ? g_get_monotonic_time() : dialogs.dialogs()[0].seen_at_us) - t0) / 1000);
+  RecordProperty("device_change_ms", ms);
+  EXPECT_LE(ms, 3000);
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kCloseFailed);
+  EXPECT_EQ(test::label_text("Laygit"), before) << "Laygit keeps the old device when the close fails";
+  expect_capture_after_resume();
+}
+
+// The real program, ended with the server frozen while it captures: by its
+// window, the menu's Quit or the toolbar's Quit.
+struct Ending {
+  const char* name;
+  const char* command;  // to the end-to-end driver
+};
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
+
+class SoundServerFrozenAtTheEnd : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero) {
+  rel::PrivatePulse pulse;
+  ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
+  // ThreadSanitizer sleeps a second at exit while other threads live (to
+  // catch late races): that second is the sanitizer's, not the program's.
+  const char* tsan = std::getenv("TSAN_OPTIONS");
+  setenv("TSAN_OPTIONS", (std::string(tsan ? tsan : "") + ":atexit_sleep_ms=0").c_str(), 1);
+  e2e::OnduloProcess app;
+  std::string error;
+  ASSERT_TRUE(app.start(error)) << error;
+  auto run = [&](const std::string& command) {
+    const std::string reply = app.send(command);
+    EXPECT_TRUE(e2e::is_ok(reply)) << command << " -> " << reply;
+    return e2e::value_of(reply);
+  };
+  auto frames = [&] { return std::strtoul(run("frames").c_str(), nullptr, 10); };
+  run("set-active TBK1ac 1");
+  run("click Bbasla");
+  ASSERT_EQ(run("text Ldurum"), "Calisiyor.") << run("dialogs");
+  const unsigned long first = frames();
+  for (int i = 0; i < 400 && frames() < first + 5; ++i) g_usleep(50 * 1000);
+  ASSERT_GE(frames(), first + 5) << "the signal drew no frames";
+  pulse.suspend_server();
+  const gint64 t0 = g_get_monotonic_time();
+  run(GetParam().command);
+  const int status = app.wait_exit(20000);
+  const int ms = static_cast<int>((g_get_monotonic_time() - t0) / 1000);
+  RecordProperty("end_ms", ms);
+  ASSERT_NE(status, -1) << "still running 20 s after \"" << GetParam().command << "\"";
+  EXPECT_LE(ms, 3000);
+  EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SoundServerFrozenAtTheEnd,
+                         ::testing::Values(Ending{"WindowClose", "close"}, Ending{"MenuQuit", "click Mcik1"},
+                                           Ending{"ToolbarQuit", "click Tcik"}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,18 @@ void stop_feeder() {
   if (l.feeder.joinable()) l.feeder.join();
 }
 
+// Blocks a call that the test made hang, until release(); after 20 s it
+// goes on regardless, so that a program that waits for it on its main
+// thread fails its test instead of freezing the suite.
+void maybe_hang(const char* call) {
+  Library& l = library();
+  std::unique_lock<std::mutex> lock(l.hang_mutex);
+  if (!l.hanging.count(call)) return;
+  ++l.hung_now;
+  l.hang_cv.wait_for(lock, std::chrono::seconds(20), [&] { return !l.hanging.count(call); });
+  --l.hung_now;
+}
+
 void feed_loop(PaStreamCallback* cb, int channels, float value) {
   std::vector<float> buffer(1000 * static_cast<size_t>(channels), value);
   while (library().feeding.load()) {
@@ -39,6 +51,7 @@ void feed_loop(PaStreamCallback* cb, int channels, float value) {
 
 PaError initialize() { return paNoError; }
 PaError terminate() {
+  maybe_hang("terminate");
   library().calls.push_back("terminate");
   library().rings_alive_at_terminate = pfInput1 != nullptr;
   return paNoError;
@@ -57,6 +70,7 @@ PaError supported(const PaStreamParameters* in, double rate) {
 }
 PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsigned long frames,
              PaStreamCallback* cb) {
+  maybe_hang("open");
   Library& l = library();
   l.calls.push_back("open");
   l.opened_with = *in;
@@ -74,6 +88,7 @@ PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsig
   return paNoError;
 }
 PaError start(PaStream*) {
+  maybe_hang("start");
   Library& l = library();
   l.calls.push_back("start");
   if (l.start_result != paNoError) return l.start_result;
@@ -86,6 +101,7 @@ PaError start(PaStream*) {
   return paNoError;
 }
 PaError stop(PaStream*) {
+  maybe_hang("stop");
   Library& l = library();
   l.calls.push_back("stop");
   if (l.stop_result != paNoError) return l.stop_result;
@@ -96,6 +112,7 @@ PaError stop(PaStream*) {
 }
 PaError active(PaStream*) { return library().running ? 1 : 0; }
 PaError close(PaStream*) {
+  maybe_hang("close");
   Library& l = library();
   l.calls.push_back("close");
   if (l.close_result != paNoError) return l.close_result;
@@ -122,6 +139,27 @@ const SoundApi& api() { return kApi; }
 void install() {
   refresh_infos();
   use_sound_api(&kApi);
+}
+
+void hang(const std::string& call) {
+  Library& l = library();
+  std::lock_guard<std::mutex> lock(l.hang_mutex);
+  l.hanging.insert(call);
+}
+
+void release() {
+  Library& l = library();
+  {
+    std::lock_guard<std::mutex> lock(l.hang_mutex);
+    l.hanging.clear();
+  }
+  l.hang_cv.notify_all();
+}
+
+bool hung() {
+  Library& l = library();
+  std::lock_guard<std::mutex> lock(l.hang_mutex);
+  return l.hung_now > 0;
 }
 
 void deliver(unsigned long frames, float value) {

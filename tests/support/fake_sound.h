@@ -1,9 +1,18 @@
 // A stand-in for the sound library behind the SoundApi seam: a fixed set of
-// devices, a log of the calls, failures on request, and (optionally) an
-// "audio thread" that runs the stream's callback while the stream runs.
+// devices, a log of the calls, failures on request, calls that hang like a
+// frozen sound server until released, and (optionally) an "audio thread"
+// that runs the stream's callback while the stream runs.
+//
+// The stream calls come from the program's sound worker thread. The test
+// thread reads what happened once the worker is idle
+// (sound_worker_idle_within); `running` is atomic because the program asks
+// it on its own thread.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +47,14 @@ struct Library {
   bool rings_alive_at_terminate = false;
 
   bool open = false;
-  bool running = false;
+  std::atomic<bool> running{false};
+  // Calls named here ("open", "start", "stop", "close", "terminate") block
+  // until release() (see hang()), as with a frozen server; what they then do
+  // is as usual.
+  std::set<std::string> hanging;
+  std::mutex hang_mutex;
+  std::condition_variable hang_cv;
+  int hung_now = 0;  // calls blocked at this moment
   // When set, start runs the callback on a thread of its own until stop/close.
   bool feed_from_thread = false;
   float feed_value = 0.25f;
@@ -56,6 +72,14 @@ struct Library {
 Library& library();
 const SoundApi& api();
 void install();
+
+// Makes the calls named hang until release() (20 s at most); `call` is one
+// of the names of Library::calls.
+void hang(const std::string& call);
+// Lets every hanging call go on and makes none hang from now on.
+void release();
+// Whether a call is blocked in hang() right now.
+bool hung();
 
 // Runs the stream's callback once, on the calling thread, with `frames`
 // frames of `value` on every channel (channel 2 gets -value).

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "capture/capture.h"
 #include "shell/startup.h"
 #include "core/state.h"
 #include "core/registry.h"
@@ -33,6 +34,8 @@ void init_gtk() {
 void start_ondulo() {
   static bool done = false;
   if (done) return;
+  static const SoundWaitLimits kPatient = {20000, 20000, 20000, 20000, 20000};
+  use_sound_wait_limits(&kPatient);
   once_with_args(done, ondulo_startup);
   pump(50);
 }
@@ -153,6 +156,9 @@ gboolean DialogCatcher::poll(gpointer data) {
     g_free(secondary);
     d.modal = gtk_window_get_modal(GTK_WINDOW(w));
     d.transient_for_main = gtk_window_get_transient_for(GTK_WINDOW(w)) == GTK_WINDOW(MainWin);
+    d.seen_at_us = g_get_monotonic_time();
+    if (GtkWidget* status = MainWin ? lookup_widget(MainWin, "Ldurum") : nullptr)
+      d.status = gtk_label_get_text(GTK_LABEL(status));
     self->dialogs_.push_back(d);
     gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CLOSE);
   }

@@ -11,7 +11,12 @@
 
 namespace test {
 
-// Runs the program's start-up (steps 1 to 16) in this process, once.
+// Runs the program's start-up (steps 1 to 16) in this process, once. The
+// handlers then wait up to 20 s for each sound call instead of the program's
+// few seconds, so that a call that is merely slow (under a sanitizer, on a
+// loaded machine) is not given up; the tests of those bounds install them
+// again (use_sound_wait_limits), and a call that hangs still fails its test
+// through the test's own watchdog or time-out.
 void start_ondulo();
 // Initialises GTK only (no program start-up), once.
 void init_gtk();
@@ -64,6 +69,10 @@ struct CaughtDialog {
   std::string secondary;
   bool modal = false;
   bool transient_for_main = false;
+  // When the box was seen (g_get_monotonic_time, within 20 ms of its
+  // showing) and what the status label Ldurum said then.
+  gint64 seen_at_us = 0;
+  std::string status;
 };
 
 // While alive, answers every message box that a nested main loop runs (hata)
