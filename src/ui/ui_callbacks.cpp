@@ -24,13 +24,13 @@ void open_side_notebook(gint page) {
   gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
 }
 
+void hide_side_notebook() {
+  if (GtkWidget* notebook = lookup_widget(MainWin, "Solnotebook")) gtk_widget_hide(notebook);
+}
+
 void quit_main_loop() {
   end_sound_waits();
   gtk_main_quit();
-}
-
-void hide_side_notebook() {
-  if (GtkWidget* notebook = lookup_widget(MainWin, "Solnotebook")) gtk_widget_hide(notebook);
 }
 
 }  // namespace
