@@ -139,6 +139,7 @@ TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndSt
 }
 
 TEST_F(SoundServerKilled, WhileCapturingClosingTheWindowStillEndsTheRun) {
+  bool library_done = false;
   start_capturing();
   pulse.kill_server();
   test::pump(300);
@@ -159,12 +160,19 @@ TEST_F(SoundServerKilled, WhileCapturingClosingTheWindowStillEndsTheRun) {
         },
         nullptr);
     gtk_main();
-    ondulo_shutdown();
+    library_done = ondulo_shutdown();
     RecordProperty("close_and_shutdown_ms", static_cast<int>((g_get_monotonic_time() - t0) / 1000));
   }
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(Ipixmap, nullptr);
-  EXPECT_EQ(pfInput1, nullptr);
+  // Now and then a call into the library does not come back after the kill
+  // (seen under ThreadSanitizer): the shut-down then gives it up and keeps
+  // the rings, which a stream that never stopped may still write into.
+  RecordProperty("sound_library_done", library_done ? 1 : 0);
+  if (library_done)
+    EXPECT_EQ(pfInput1, nullptr);
+  else
+    EXPECT_NE(pfInput1, nullptr);
 }
 
 TEST_F(SoundServerKilled, WhileCapturingStopThenStartOnceTheServerIsBackDoNotHang) {
