@@ -26,6 +26,16 @@
 
 namespace {
 
+// The bounds below are the program's promise in a normal build. Under a
+// sanitizer the toolkit's own work around them (building a box, tearing the
+// window down) takes a second or more on a loaded machine; that time is the
+// sanitizer's. A program that waits for the frozen server takes 30 s or more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSanitizerSlackMs = 3000;
+#else
+constexpr int kSanitizerSlackMs = 0;
+#endif
+
 // Generous: only a call that never returns trips it.
 constexpr int kHangSeconds = 30;
 
@@ -307,7 +317,7 @@ TEST_F(SoundServerFrozen, StopWhileCapturingStopsAndReportsWithinThreeSeconds) {
   pulse.suspend_server();
   const int ms = press_timed(on_Bdur_clicked, "Stop with the server frozen");
   RecordProperty("stop_ms", ms);
-  EXPECT_LE(ms, 3000);
+  EXPECT_LE(ms, 3000 + kSanitizerSlackMs);
   ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
   EXPECT_EQ(dialogs.dialogs()[0].primary, kStopFailed);
   EXPECT_EQ(dialogs.dialogs()[0].status, "Hazir.") << "the box comes after the stopped state";
@@ -339,7 +349,7 @@ TEST_F(SoundServerFrozen, StartOnAStoppedStreamReportsWithinSixSecondsAndTheWind
   const gint64 t1 = t0 + static_cast<gint64>(ms) * 1000;
   g_source_remove(timer);
   RecordProperty("start_ms", ms);
-  EXPECT_LE(ms, 6000);
+  EXPECT_LE(ms, 6000 + kSanitizerSlackMs);
   ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
   EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
   EXPECT_EQ(test::label_text("Ldurum"), "Hazir.");
@@ -372,7 +382,7 @@ TEST_F(SoundServerFrozen, DeviceChangeOnAStoppedStreamReportsWithinThreeSeconds)
   const int ms = static_cast<int>(
       ((dialogs.dialogs().empty() ? g_get_monotonic_time() : dialogs.dialogs()[0].seen_at_us) - t0) / 1000);
   RecordProperty("device_change_ms", ms);
-  EXPECT_LE(ms, 3000);
+  EXPECT_LE(ms, 3000 + kSanitizerSlackMs);
   ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
   EXPECT_EQ(dialogs.dialogs()[0].primary, kCloseFailed);
   EXPECT_EQ(test::label_text("Laygit"), before) << "Laygit keeps the old device when the close fails";
@@ -418,7 +428,7 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
   const int ms = static_cast<int>((g_get_monotonic_time() - t0) / 1000);
   RecordProperty("end_ms", ms);
   ASSERT_NE(status, -1) << "still running 20 s after \"" << GetParam().command << "\"";
-  EXPECT_LE(ms, 3000);
+  EXPECT_LE(ms, 3000 + kSanitizerSlackMs);
   EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
