@@ -12,6 +12,7 @@
 #include "core/geometry.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/readout.h"
 #include "display/refresh.h"
 #include "display/scales.h"
 #include "support/gtk_support.h"
@@ -113,6 +114,30 @@ void BM_TickRejecting3000Candidates(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(TimeOutFunc(nullptr));
 }
 BENCHMARK(BM_TickRejecting3000Candidates)->Unit(benchmark::kMicrosecond);
+
+// One update of the read-out under the screen, all three traces on, as the
+// tick makes it four times a second: the picture's samples kept with their
+// levels in one pass, the frequency over the newest samples, the labels. The
+// tick that draws the picture runs once, outside the timing.
+void readout_update(benchmark::State& state, double rate, int time_base, double period, bool all = true) {
+  prepare(rate, time_base, period);
+  readout_started();
+  TimeOutFunc(nullptr);
+  const int32_t trigger_point = 100000 - iOrnSayisi;  // the newest window
+  const bool on[kTraceCount] = {true, all, all};
+  for (auto _ : state) measure_picture(100000, trigger_point, on, 1);
+  if (!readout_values().trace[kTraceC1].frequency_hz) state.SkipWithError("no frequency measured");
+}
+void BM_ReadoutUpdate_N96000(benchmark::State& state) { readout_update(state, 192000, 0, 192); }
+BENCHMARK(BM_ReadoutUpdate_N96000)->Unit(benchmark::kMicrosecond);
+void BM_ReadoutUpdate_N96000_C1Only(benchmark::State& state) { readout_update(state, 192000, 0, 192, false); }
+BENCHMARK(BM_ReadoutUpdate_N96000_C1Only)->Unit(benchmark::kMicrosecond);
+void BM_ReadoutUpdate_N480(benchmark::State& state) { readout_update(state, 48000, 7, 48); }
+BENCHMARK(BM_ReadoutUpdate_N480)->Unit(benchmark::kMicrosecond);
+// A slow signal, for which the frequency window grows to most of the ring
+// (8192 samples a period, so that the ring holds whole periods).
+void BM_ReadoutUpdate_N96000_23Hz(benchmark::State& state) { readout_update(state, 192000, 0, 8192); }
+BENCHMARK(BM_ReadoutUpdate_N96000_23Hz)->Unit(benchmark::kMicrosecond);
 
 void BM_paFunc2In_1000Frames(benchmark::State& state) {
   std::vector<float> frames(2000);

@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 #include "core/state.h"
 #include "display/plot.h"
+#include "display/readout.h"
 #include "display/trigger.h"
 #include "display/widgets.h"
 
@@ -86,6 +87,7 @@ bool dispatching_refresh_timer() {
 
 // GTK main thread (capture's Start).
 void start_refresh_timer() {
+  readout_started();
   if (refresh_source != 0) return;
   refresh_source = g_timeout_add(40, TimeOutFunc, nullptr);
 }
@@ -98,6 +100,7 @@ gboolean TimeOutFunc(gpointer) {
   // Capture stopped: returning FALSE makes GLib drop the timeout.
   if (bDurdur != 0) {
     if (dispatching_refresh_timer()) refresh_source = 0;
+    readout_stopped();
     return FALSE;
   }
 
@@ -120,7 +123,10 @@ gboolean TimeOutFunc(gpointer) {
     slope = TriggerSlope::falling;
   int32_t trigger_point;
   // No crossing: the screen keeps its last picture.
-  if (!find_trigger(source, p, k, slope, &trigger_point)) return TRUE;
+  if (!find_trigger(source, p, k, slope, &trigger_point)) {
+    readout_no_picture();
+    return TRUE;
+  }
   p = trigger_point;
 
   // Background.
@@ -131,8 +137,10 @@ gboolean TimeOutFunc(gpointer) {
   const bool axes = toggle_active("CHBsifirekseni");
 
   // C1, C2, then math on top, each with its marker and axis under its trace.
+  bool drawn[3] = {false, false, false};
   for (int ch = 0; ch < 3; ++ch) {
     if (!toggle_active(kChannels[ch].toggle)) continue;
+    drawn[ch] = true;
     if (markers) draw_marker(ch);
     if (axes) draw_axis(ch);
     if (toggle_active(kChannels[ch].points_radio)) draw_channel_trace(ch, 0, p);
@@ -141,5 +149,8 @@ gboolean TimeOutFunc(gpointer) {
 
   // One redraw request for the whole new picture.
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
+
+  // The picture's samples, and now and then their measurement.
+  readout_picture(write_index, p, drawn, drawn[2] ? GetFuncNo() : 1);
   return TRUE;
 }

@@ -5,14 +5,19 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
+#include "capture/capture.h"
 #include "core/geometry.h"
 #include "core/hata.h"
 #include "core/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/plot.h"
+#include "display/readout.h"
 #include "export/filename.h"
 #include "export/safe_write.h"
+#include "export/taken_with.h"
 
 namespace {
 
@@ -231,6 +236,80 @@ bool write_picture(const gchar* folder, const SaveControls& controls, const gcha
   }
 }
 
+// How the last picture was taken, from the controls and the read-out as they
+// are now (the caption strip reads the same controls).
+TakenWith taken_with_now() {
+  TakenWith taken;
+  GDateTime* now = g_date_time_new_now_local();
+  gchar* created = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S%:z");
+  taken.created = created ? created : "";
+  g_free(created);
+  g_date_time_unref(now);
+  if (const InputDev* device = selected_device_record()) taken.source = device->szName;
+
+  const PictureSamples& picture = last_picture_samples();
+  taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
+  const char* const combos[] = {"CBZolcek", "CBK1olcek", "CBK2olcek", "CBKFolcek"};
+  std::string* const texts[] = {&taken.time_per_div, &taken.volts_per_div[kTraceC1],
+                                &taken.volts_per_div[kTraceC2], &taken.volts_per_div[kTraceMath]};
+  for (int i = 0; i < 4; ++i) {
+    gchar* text = active_text(combos[i]);
+    *texts[i] = text;
+    g_free(text);
+  }
+  taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
+  taken.reference_volts = ksayiV;
+  GtkWidget* source = lookup_widget(MainWin, "CBTkanal");
+  taken.trigger_channel = source && gtk_combo_box_get_active(GTK_COMBO_BOX(source)) == 1 ? 1 : 0;
+  GtkWidget* rising = lookup_widget(MainWin, "RBTriggerUp");
+  taken.trigger_rising = !rising || gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(rising));
+  const ReadoutValues& shown = readout_values();
+  for (int t = 0; t < kTraceCount; ++t) {
+    taken.on[t] = picture.valid && picture.on[t];
+    if (shown.on[t]) taken.readout[t] = shown.trace[t];
+  }
+  return taken;
+}
+
+// The picture encoded in `format`; a PNG carries how it was taken as text
+// chunks (caller frees *bytes).
+gboolean encode_picture(GdkPixbuf* picture, const std::string& format, const TakenWith& taken, gchar** bytes,
+                        gsize* size, GError** error) {
+  if (format != "png") return gdk_pixbuf_save_to_buffer(picture, bytes, size, format.c_str(), error, nullptr);
+  const TextPairs texts = picture_texts(taken);
+  std::vector<std::string> keys;
+  for (const auto& text : texts) keys.push_back("tEXt::" + text.first);
+  std::vector<char*> key_list, value_list;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    key_list.push_back(const_cast<char*>(keys[i].c_str()));
+    value_list.push_back(const_cast<char*>(texts[i].second.c_str()));
+  }
+  key_list.push_back(nullptr);
+  value_list.push_back(nullptr);
+  return gdk_pixbuf_save_to_bufferv(picture, bytes, size, "png", key_list.data(), value_list.data(), error);
+}
+
+// Writes the samples file `name` into `folder` whole, through a temporary
+// file and a rename (safe_write.h). A numbered save replaces nothing, as its
+// picture does not; an unnumbered one replaces the last samples file as it
+// replaces the last picture. False with *message set when nothing was
+// written.
+bool write_samples_file(const gchar* folder, const std::string& name, const std::string& text, ExistingName existing,
+                        std::string* message) {
+  const WriteResult result = write_file_safely(folder, name.c_str(), text.data(), text.size(), existing);
+  if (result.outcome == WriteOutcome::kWritten) return true;
+  *message = name + ": " +
+             (result.outcome == WriteOutcome::kNotRegularFile ? _("duzenli bir dosya degil; oldugu gibi birakildi.")
+              : result.outcome == WriteOutcome::kNameTaken    ? g_strerror(EEXIST)
+                                                               : g_strerror(result.error));
+  return false;
+}
+
+bool samples_wanted() {
+  GtkWidget* check = lookup_widget(MainWin, "CHBornekkaydet");
+  return check && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check));
+}
+
 }  // namespace
 
 void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
@@ -254,10 +333,18 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
   GError* error = nullptr;
   std::string name;
   int used = controls.counter;
-  if (!gdk_pixbuf_save_to_buffer(picture, &bytes, &size, controls.format.c_str(), &error, nullptr)) {
+  const TakenWith taken = taken_with_now();
+  if (!encode_picture(picture, controls.format, taken, &bytes, &size, &error)) {
     hata_detail(kErrSavePicture, error ? error->message : nullptr);
     g_clear_error(&error);
   } else if (write_picture(folder, controls, bytes, size, &name, &used)) {
+    // The samples beside it; the picture stands even when they cannot be
+    // written, and the box says why.
+    std::string message;
+    if (samples_wanted() &&
+        !write_samples_file(folder, samples_file_name(name), samples_csv(taken, last_picture_samples()),
+                            controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
+      hata_detail(kErrSavePicture, message.c_str());
     gchar* path = g_build_filename(folder, name.c_str(), nullptr);
     // Selecting it makes the preview show the picture just written.
     select_saved_file(chooser, path);

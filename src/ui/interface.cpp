@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "core/geometry.h"
 #include "core/i18n.h"
 #include "core/registry.h"
 #include "display/backgrounds.h"
@@ -396,6 +397,9 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
       shown(gtk_check_button_new_with_mnemonic(_("Add a number to end of the file name."))), "CHBsayieki");
   pack(vbox8, numbering, FALSE, FALSE, 0);
   set_active(numbering, TRUE);
+  pack(vbox8,
+       names.add(shown(gtk_check_button_new_with_mnemonic(_("Also save the samples (CSV)"))), "CHBornekkaydet"),
+       FALSE, FALSE, 0);
   GtkWidget* hbox14 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox14");
   pack(vbox8, hbox14, TRUE, TRUE, 0);
   pack(hbox14, names.add(plain_label(N_("Use this char between  file name and number: ")), "label32"), FALSE,
@@ -577,6 +581,42 @@ void build_toolbar(NameList& names, GtkTooltips* tooltips, GtkWidget* toolbar) {
   stock_tool_button(names, tooltips, toolbar, "gtk-about", N_("About Ondulo"), "thakkinda");
 }
 
+// The read-out under the screen: a header row, one row per trace (filled in
+// by the refresh while the trace is on, in its colour) and the trigger state,
+// on a strip of the screen's margin grey so the trace colours read as they do
+// on the screen.
+void build_readout(NameList& names, GtkWidget* column) {
+  GtkWidget* strip = names.add(shown(gtk_event_box_new()), "eventbox2");
+  pack(column, strip, FALSE, FALSE, 0);
+  const GdkColor grey = {0, (kMarginGrey >> 16 & 0xFF) * 0x101, (kMarginGrey >> 8 & 0xFF) * 0x101,
+                         (kMarginGrey & 0xFF) * 0x101};
+  const GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+  gtk_widget_modify_bg(strip, GTK_STATE_NORMAL, &grey);
+  GtkWidget* table = names.add(shown(gtk_table_new(5, 5, FALSE)), "table12");
+  add(strip, table);
+  gtk_container_set_border_width(GTK_CONTAINER(table), 3);
+  gtk_table_set_col_spacings(GTK_TABLE(table), 8);
+
+  auto cell = [&](const char* name, const char* text, guint left, guint right, guint top, float xalign) {
+    GtkWidget* label = names.add(text ? plain_label(text) : shown(gtk_label_new("")), name);
+    gtk_misc_set_alignment(GTK_MISC(label), xalign, 0.5);
+    attach(table, label, left, right, top, top + 1, kExpandFill, kNone);
+    return label;
+  };
+  static const char* const kHeaders[][2] = {
+      {"label120", N_("Frequency")}, {"label121", N_("Peak-peak")}, {"label122", N_("RMS")}, {"label123", N_("Mean")}};
+  for (guint c = 0; c < 4; ++c)
+    gtk_widget_modify_fg(cell(kHeaders[c][0], kHeaders[c][1], c + 1, c + 2, 0, 1), GTK_STATE_NORMAL, &white);
+  static const char* const kRows[][5] = {
+      {"LK1ad", "LK1frekans", "LK1tt", "LK1rms", "LK1ort"},
+      {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort"},
+      {"LKFad", "LKFfrekans", "LKFtt", "LKFrms", "LKFort"},
+  };
+  for (guint r = 0; r < 3; ++r)
+    for (guint c = 0; c < 5; ++c) cell(kRows[r][c], nullptr, c, c + 1, r + 1, c == 0 ? 0 : 1);
+  gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
+}
+
 void build_screen_column(NameList& names, GtkWidget* column) {
   GtkWidget* eventbox1 = names.add(shown(gtk_event_box_new()), "eventbox1");
   pack(column, eventbox1, FALSE, FALSE, 4);
@@ -588,6 +628,7 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   gtk_widget_set_size_request(viewport2, 321, 301);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport2), GTK_SHADOW_NONE);
   add(viewport2, names.add(shown(create_pixmap(column, nullptr)), "image1"));
+  build_readout(names, column);
 
   GtkWidget* frame8 = names.add(shown(gtk_frame_new(nullptr)), "frame8");
   pack(column, frame8, FALSE, FALSE, 0);

@@ -24,6 +24,14 @@ inline void set_combo(const char* name, int index) {
   gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget(name)), index);
 }
 
+// 1ms/Div at 48000 per second, as a Start that opened a 48000 stream leaves
+// the time base: N = 480 samples across the screen.
+inline void use_1ms_per_div_at_48000() {
+  dSampleRate = 48000;
+  set_combo("CBZolcek", 8);  // another entry first, so that the handler runs
+  set_combo("CBZolcek", 7);
+}
+
 // Fills both rings with `value(i)` at ring index i for every cell.
 template <class F1, class F2>
 void fill_rings(F1 c1, F2 c2) {

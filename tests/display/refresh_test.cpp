@@ -24,9 +24,7 @@ class TickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_test::start_display();
-    dSampleRate = 48000;
-    display_test::set_combo("CBZolcek", 8);
-    display_test::set_combo("CBZolcek", 7);  // 1ms/Div: N = 480
+    display_test::use_1ms_per_div_at_48000();
     ASSERT_EQ(iOrnSayisi, 480);
     display_test::fill_rings(sine1, [](int32_t i) { return -sine1(i); });
     ulPointer.store(50000, std::memory_order_release);

@@ -9,6 +9,8 @@
 // screen hold 10 periods of 1 kHz (30 columns each) and 2.5 periods of 250 Hz
 // (120 columns each), whatever the sample rate the program opens.
 #include <gtest/gtest.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -454,6 +458,153 @@ TEST_F(LiveScope, AfterStopTheScreenAndANewSaveKeepTheLastFrame) {
   // And that frame is a live one, not the bare background.
   expect_sine(saved, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1 after Stop");
   expect_sine(saved, kChannel2Colour, kChannel2Period, kZeroRow, "channel 2 after Stop");
+}
+
+// Polls the read-out (four updates a second) until `wanted` has been seen
+// in every label it names, or `seconds` have passed. A loaded machine now and
+// then lets the signal feeder fall behind, and a measurement over such a gap
+// is not the known signal, so each value need only show once. Returns the
+// labels that never showed their value, with what they showed last.
+std::string LiveScopeReadoutMisses(OnduloProcess& app, std::vector<std::pair<std::string, std::string>> wanted,
+                                   int seconds) {
+  std::map<std::string, std::string> last;
+  for (int i = 0; i < seconds * 10 && !wanted.empty(); ++i) {
+    for (auto it = wanted.begin(); it != wanted.end();) {
+      last[it->first] = value_of(app.send("text " + it->first));
+      it = last[it->first] == it->second ? wanted.erase(it) : it + 1;
+    }
+    if (!wanted.empty()) sleep_ms(100);
+  }
+  std::string misses;
+  for (const auto& w : wanted) misses += w.first + " shows \"" + last[w.first] + "\", not \"" + w.second + "\"; ";
+  return misses;
+}
+
+TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  start_capture();
+  // 0.5 is 1.5 V at the 3 V reference: 3.00 V peak to peak, 1.06 V RMS.
+  EXPECT_EQ(LiveScopeReadoutMisses(app_,
+                                   {{"LK1frekans", "1.000 kHz"},
+                                    {"LK2frekans", "250.0 Hz"},
+                                    {"LK1tt", "3.00 V"},
+                                    {"LK1rms", "1.06 V"},
+                                    {"LK2tt", "3.00 V"},
+                                    {"LK1ad", "C1"},
+                                    {"LKFfrekans", ""}},
+                                   60),
+            "");
+  run("spin sbRefVolt 6");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
+}
+
+// The test signal plus a second stream of 0.6 mixed into the same sink:
+// 0.1 to 1.0, never near zero.
+class LiftedSignal {
+ public:
+  LiftedSignal() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      execl("/bin/sh", "sh", "-c",
+            "sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth 600 sine 0 vol 0 dcshift 0.6 | "
+            "pacat --playback -d scope --format=s16le --rate=48000 --channels=2 --latency-msec=100",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ > 0) setpgid(pid_, pid_);
+  }
+  ~LiftedSignal() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(LiveScope, ReadoutSaysWhenTheSignalNeverCrossesZero) {
+  run("set-active TBK1ac 1");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  EXPECT_EQ(run("text Ltetik"), "");
+  LiftedSignal lifted;
+  ASSERT_TRUE(lifted.started());
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "");
+  lifted.stop();
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "") << "the next triggered picture ends the wait";
+}
+
+TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
+  run("set-active TBK1ac 1");
+  run("set-active CHBornekkaydet 1");
+  const double amplitude = 1.5;  // volts: 0.5 at the 3 V reference
+  // Stopped on a steady picture: the read-out reads the known signal and the
+  // picture's samples are one sine (five attempts, as steady_frame).
+  std::vector<std::vector<double>> rows;
+  std::string frequency, name;
+  double rate = 0;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    start_capture();
+    rate = sample_rate();  // the status bar shows it while capture runs
+    EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}}, 60), "");
+    run("click Bdur");
+    frequency = run("text LK1frekans");
+    char file[32];
+    std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+    name = file;
+    save();
+    rows.clear();
+    std::ifstream csv(dir_ + "/" + name + ".csv");
+    std::string line;
+    while (std::getline(csv, line) && line.rfind("# ", 0) == 0) {
+    }
+    EXPECT_EQ(line, "time_s,C1_V");
+    double t = 0, v = 0;
+    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf", &t, &v) == 2) rows.push_back({t, v});
+    double worst = 0;
+    for (const auto& r : rows) worst = std::max(worst, std::fabs(r[1] - amplitude * std::sin(2 * M_PI * 1000 * r[0])));
+    if (frequency == "1.000 kHz" && worst < 0.1 * amplitude) break;
+    std::printf("attempt %d: read-out %s, samples %.3f V off one sine; taking another\n", attempt,
+                frequency.c_str(), worst);
+  }
+
+  // The picture's text chunks hold what the read-out showed.
+  GdkPixbuf* png = gdk_pixbuf_new_from_file((dir_ + "/" + name + ".png").c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  auto chunk = [&](const std::string& key) {
+    const gchar* value = gdk_pixbuf_get_option(png, ("tEXt::" + key).c_str());
+    return value ? std::string(value) : std::string("(none)");
+  };
+  EXPECT_EQ(chunk("Ondulo:C1Frequency"), frequency);
+  EXPECT_EQ(chunk("Ondulo:C1Frequency"), "1.000 kHz");
+  EXPECT_EQ(chunk("Ondulo:C1PeakToPeak"), run("text LK1tt"));
+  EXPECT_EQ(chunk("Ondulo:C1RMS"), run("text LK1rms"));
+  EXPECT_EQ(chunk("Ondulo:SampleRate"), std::to_string(static_cast<long>(rate)));
+  EXPECT_EQ(chunk("Ondulo:TimePerDiv"), "1ms/Div");
+  EXPECT_EQ(chunk("Ondulo:Trigger"), "C1 rising");
+  EXPECT_EQ(chunk("Source"), run("text Laygit"));
+  g_object_unref(png);
+
+  // The samples: the 10 ms the screen shows, from the trigger point on, the
+  // 1 kHz sine in volts.
+  ASSERT_EQ(rows.size(), static_cast<size_t>(rate * 0.01)) << "one row per sample across the screen";
+  EXPECT_NEAR(rows[0][0], 0, 1e-12);
+  EXPECT_LT(std::fabs(rows[0][1]), 0.01 * 3 + 1e-6) << "the trigger point lies in the band around zero";
+  double top = -10, bottom = 10, worst = 0;
+  for (const auto& r : rows) {
+    top = std::max(top, r[1]);
+    bottom = std::min(bottom, r[1]);
+    worst = std::max(worst, std::fabs(r[1] - amplitude * std::sin(2 * M_PI * 1000 * r[0])));
+  }
+  EXPECT_NEAR(top, amplitude, 0.05);
+  EXPECT_NEAR(bottom, -amplitude, 0.05);
+  EXPECT_LT(worst, 0.1 * amplitude) << "largest distance from a 1 kHz sine starting at the trigger point";
 }
 
 // Closing the main window, as the window manager does, ends the program

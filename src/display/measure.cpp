@@ -1,0 +1,311 @@
+#include "display/measure.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "display/trace_map.h"
+
+const char kNoValue[] = "\xE2\x80\x94";
+
+float trace_sample(const RingTrace& trace, int32_t index) {
+  const int32_t i = index & kRingMask;
+  const float a = ring_get(trace.first, i);
+  if (trace.math_function == 0) return a;
+  return math_sample(trace.math_function, a, ring_get(trace.second, i));
+}
+
+namespace {
+
+// Copies a trace in at most two straight runs (before and after the ring's
+// end), with the math function chosen once, outside the loop: this runs for
+// every picture and must cost little more than the memory it moves.
+template <class Combine>
+void copy_runs(const RingTrace& trace, int32_t start, int32_t count, float* out, Combine combine) {
+  int32_t i = start & kRingMask;
+  for (int32_t done = 0; done < count;) {
+    const int32_t run = std::min(count - done, kRingSize - i);
+    const RingCell* a = trace.first + i;
+    if (trace.math_function == 0) {  // one ring: each cell loaded once
+      for (int32_t n = 0; n < run; ++n) out[done + n] = a[n].load(std::memory_order_relaxed);
+    } else {
+      const RingCell* b = trace.second + i;
+      for (int32_t n = 0; n < run; ++n)
+        out[done + n] = combine(a[n].load(std::memory_order_relaxed), b[n].load(std::memory_order_relaxed));
+    }
+    done += run;
+    i = 0;
+  }
+}
+
+}  // namespace
+
+void copy_trace(const RingTrace& trace, int32_t start, int32_t count, float* out) {
+  switch (trace.math_function) {
+    case 0:
+      copy_runs(trace, start, count, out, [](float a, float) { return a; });
+      break;
+    case 1:
+      copy_runs(trace, start, count, out, [](float a, float b) { return a + b; });
+      break;
+    case 2:
+      copy_runs(trace, start, count, out, [](float a, float b) { return a - b; });
+      break;
+    case 3:
+      copy_runs(trace, start, count, out, [](float a, float b) { return b - a; });
+      break;
+    default:  // the negations, and whatever math_sample makes of another number
+      copy_runs(trace, start, count, out, [f = trace.math_function](float a, float b) { return math_sample(f, a, b); });
+      break;
+  }
+}
+
+namespace {
+
+// Four float lanes (SSE on x86-64, NEON on ARM, plain code elsewhere).
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes load_lanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+double lane_sum(Lanes v) { return static_cast<double>(v[0]) + v[1] + v[2] + v[3]; }
+
+}  // namespace
+
+namespace {
+
+// Running sums of a window that arrives in pieces.
+struct LevelSums {
+  double sum = 0;
+  double squares = 0;
+  float low = 0;
+  float high = 0;
+  int64_t count = 0;
+
+  void add(const float* samples, int32_t n);
+  Levels levels() const {
+    return Levels{low, high, sum / static_cast<double>(count), std::sqrt(squares / static_cast<double>(count))};
+  }
+};
+
+void LevelSums::add(const float* samples, int32_t n) {
+  if (n <= 0) return;
+  if (count == 0) low = high = samples[0];
+  count += n;
+  // Two sets of four lanes, each lane summing 16 samples in float before the
+  // block's sums go into doubles: two sets so that the additions do not wait
+  // on one another, and the long sums keep double precision.
+  constexpr int32_t kBlock = 128;
+  Lanes lo = Lanes{} + low, hi = Lanes{} + high, lo2 = lo, hi2 = hi;
+  int32_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    Lanes s{}, q{}, s2{}, q2{};
+    for (int32_t k = 0; k < kBlock; k += 8) {
+      const Lanes v = load_lanes(samples + i + k);
+      const Lanes w = load_lanes(samples + i + k + 4);
+      s += v;
+      s2 += w;
+      q += v * v;
+      q2 += w * w;
+      lo = v < lo ? v : lo;
+      lo2 = w < lo2 ? w : lo2;
+      hi = v > hi ? v : hi;
+      hi2 = w > hi2 ? w : hi2;
+    }
+    sum += lane_sum(s + s2);
+    squares += lane_sum(q + q2);
+  }
+  lo = lo2 < lo ? lo2 : lo;
+  hi = hi2 > hi ? hi2 : hi;
+  low = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+  high = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+  for (; i < n; ++i) {
+    const double v = samples[i];
+    sum += v;
+    squares += v * v;
+    low = std::min(low, samples[i]);
+    high = std::max(high, samples[i]);
+  }
+}
+
+}  // namespace
+
+std::optional<Levels> levels_of(const float* samples, int32_t count) {
+  if (count <= 0) return std::nullopt;
+  LevelSums sums;
+  sums.add(samples, count);
+  return sums.levels();
+}
+
+void copy_traces(const RingCell* c1, const RingCell* c2, int math_function, int32_t start, int32_t count,
+                 float* const out[3], std::optional<Levels>* levels) {
+  // In pieces small enough to stay in the cache between the copy, the math
+  // and the sums.
+  constexpr int32_t kPiece = 2048;
+  float first[kPiece], second[kPiece];
+  const bool math = out[2] != nullptr;
+  LevelSums sums[3];
+  for (int32_t done = 0; done < count; done += kPiece) {
+    const int32_t n = std::min(kPiece, count - done);
+    const int32_t at = add17bit(start, done);
+    float* a = out[0] ? out[0] + done : first;
+    float* b = out[1] ? out[1] + done : second;
+    if (out[0] || math) copy_trace(RingTrace{c1, nullptr, 0}, at, n, a);
+    if (out[1] || math) copy_trace(RingTrace{c2, nullptr, 0}, at, n, b);
+    if (math) {
+      float* f = out[2] + done;
+      switch (math_function) {
+        case 1:
+          for (int32_t i = 0; i < n; ++i) f[i] = a[i] + b[i];
+          break;
+        case 2:
+          for (int32_t i = 0; i < n; ++i) f[i] = a[i] - b[i];
+          break;
+        case 3:
+          for (int32_t i = 0; i < n; ++i) f[i] = b[i] - a[i];
+          break;
+        default:
+          for (int32_t i = 0; i < n; ++i) f[i] = math_sample(math_function, a[i], b[i]);
+          break;
+      }
+    }
+    if (levels)
+      for (int t = 0; t < 3; ++t)
+        if (out[t]) sums[t].add(out[t] + done, n);
+  }
+  if (levels)
+    for (int t = 0; t < 3; ++t) levels[t] = out[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
+}
+
+namespace {
+
+// Rising crossings of the mean level found in one window.
+struct Crossings {
+  int count = 0;
+  double first = 0;         // sample offset of the first, interpolated
+  double last = 0;          // and of the last
+  double shortest = 1e300;  // shortest and longest period between two
+  double longest = 0;
+  int periods() const { return count - 1; }
+};
+
+// Schmitt-style search over `n` samples: a rising crossing counts once the
+// signal, having been below the lower threshold, climbs over the upper one;
+// its time is that of its last upward pass through the mean itself.
+Crossings rising_crossings(const float* s, int32_t n) {
+  Crossings c;
+  const std::optional<Levels> l = levels_of(s, n);
+  if (!l || !(l->max > l->min)) return c;  // a constant has no crossings
+  const float mean = static_cast<float>(l->mean);
+  const float upper = static_cast<float>(l->mean + 0.2 * (l->max - l->mean));
+  const float lower = static_cast<float>(l->mean - 0.2 * (l->mean - l->min));
+
+  bool armed = false;
+  int32_t pass = -1;  // the sample at which the signal last rose through the mean
+  for (int32_t i = 1; i < n; ++i) {
+    const float v = s[i];
+    if (s[i - 1] < mean && v >= mean) pass = i;
+    armed = armed || v < lower;
+    if (!armed || !(v > upper)) continue;
+    armed = false;
+    // Between the samples either side of the pass, in proportion.
+    const double a = s[pass - 1], b = s[pass];
+    const double at = (pass - 1) + (mean - a) / (b - a);
+    if (c.count > 0) {
+      c.shortest = std::min(c.shortest, at - c.last);
+      c.longest = std::max(c.longest, at - c.last);
+    } else {
+      c.first = at;
+    }
+    c.last = at;
+    ++c.count;
+  }
+  return c;
+}
+
+}  // namespace
+
+std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, double rate, int32_t max_window) {
+  if (!(rate > 0)) return std::nullopt;
+  max_window = std::clamp(max_window, int32_t{2}, kFrequencyMaxWindow);
+  std::vector<float> samples;
+  int32_t window = std::min(kFrequencyMinWindow, max_window);
+  Crossings c;
+  for (;;) {
+    samples.resize(window);
+    copy_trace(trace, sub17bit(end, window), window, samples.data());
+    c = rising_crossings(samples.data(), window);
+    if (c.periods() >= kFrequencyPeriods || window >= max_window) break;
+    // Straight to the window that the periods seen so far say is enough,
+    // with a tenth to spare; without a whole period, twice the window.
+    const double wanted = c.periods() >= 1 ? 1.1 * window * kFrequencyPeriods / c.periods() : 2.0 * window;
+    window = static_cast<int32_t>(std::min<double>(max_window, std::max(wanted, window + 1.0)));
+  }
+  if (c.periods() < 1) return std::nullopt;
+  const double period = (c.last - c.first) / c.periods();
+  if (!(period > 0)) return std::nullopt;
+  // Crossings that come at uneven distances are noise or a signal with gaps,
+  // not a frequency.
+  if (c.longest > 1.25 * period || c.shortest < 0.75 * period) return std::nullopt;
+  return rate / period;
+}
+
+namespace {
+
+// Decimal exponent of |v| once rounded to `digits` significant digits
+// (999.96 with three digits is 1.00e3: exponent 3).
+int rounded_exponent(double v, int digits) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, digits - 1);
+  const char* e = std::find(buf, r.ptr, 'e');
+  if (e == r.ptr) return 0;
+  // from_chars takes no '+'; the text is not terminated.
+  const char* from = e + 1 < r.ptr && e[1] == '+' ? e + 2 : e + 1;
+  int exponent = 0;
+  std::from_chars(from, r.ptr, exponent);
+  return exponent;
+}
+
+std::string fixed(double v, int decimals, const std::string& decimal_point) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string text(buf, r.ptr);
+  // "-0.00": a value that rounds to zero has no sign.
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  const size_t dot = text.find('.');
+  if (dot != std::string::npos) text.replace(dot, 1, decimal_point);
+  return text;
+}
+
+}  // namespace
+
+std::string format_frequency(std::optional<double> hz, const std::string& decimal_point) {
+  if (!hz || !std::isfinite(*hz)) return kNoValue;
+  const int e = *hz == 0 ? 0 : rounded_exponent(*hz, 4);
+  if (e >= 3) return fixed(*hz / 1000, std::max(0, 6 - e), decimal_point) + " kHz";
+  return fixed(*hz, std::clamp(3 - e, 0, 3), decimal_point) + " Hz";
+}
+
+std::string format_volts(std::optional<double> volts, const std::string& decimal_point) {
+  if (!volts || !std::isfinite(*volts)) return kNoValue;
+  const int e = *volts == 0 ? -9 : rounded_exponent(*volts, 3);
+  if (e >= 0) return fixed(*volts, std::max(0, 2 - e), decimal_point) + " V";
+  return fixed(*volts * 1000, std::clamp(2 - (e + 3), 0, 2), decimal_point) + " mV";
+}
+
+void ReadoutClock::started(int64_t now) { last_trigger_ = now; }
+
+bool ReadoutClock::triggered(int64_t now) {
+  last_trigger_ = now;
+  if (measured_ && now - last_measure_ < kUpdateInterval) return false;
+  measured_ = true;
+  last_measure_ = now;
+  return true;
+}
+
+bool ReadoutClock::waiting(int64_t now) const { return now - last_trigger_ >= kTriggerPatience; }

@@ -1,0 +1,155 @@
+#include "display/readout.h"
+
+#include <clocale>
+#include <string>
+
+#include "core/i18n.h"
+#include "core/state.h"
+#include "display/widgets.h"
+
+namespace {
+
+PictureSamples picture;
+ReadoutValues values;
+ReadoutClock schedule;
+
+struct RowLabels {
+  const char* name;
+  const char* frequency;
+  const char* peak_to_peak;
+  const char* rms;
+  const char* mean;
+  const char* shown_name;  // as on the screen
+};
+const RowLabels kRows[kTraceCount] = {
+    {"LK1ad", "LK1frekans", "LK1tt", "LK1rms", "LK1ort", "C1"},
+    {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort", "C2"},
+    {"LKFad", "LKFfrekans", "LKFtt", "LKFrms", "LKFort", "Cf"},
+};
+
+GdkGC* trace_gc(int trace) { return trace == kTraceC1 ? gck1 : trace == kTraceC2 ? gck2 : gckf; }
+
+RingTrace ring_trace(int trace, int math_function) {
+  if (trace == kTraceC1) return RingTrace{pfInput1, nullptr, 0};
+  if (trace == kTraceC2) return RingTrace{pfInput2, nullptr, 0};
+  return RingTrace{pfInput1, pfInput2, math_function};
+}
+
+// Setting a label's text makes GTK lay out the window again, so an unchanged
+// text is left alone.
+void set_text(const char* name, const std::string& text) {
+  GtkWidget* label = main_widget(name);
+  if (!label) return;
+  if (text != gtk_label_get_text(GTK_LABEL(label))) gtk_label_set_text(GTK_LABEL(label), text.c_str());
+}
+
+void set_colour(const char* name, const GdkColor& colour) {
+  GtkWidget* label = main_widget(name);
+  if (!label) return;
+  GtkRcStyle* style = gtk_widget_get_modifier_style(label);
+  if ((style->color_flags[GTK_STATE_NORMAL] & GTK_RC_FG) && gdk_color_equal(&style->fg[GTK_STATE_NORMAL], &colour))
+    return;
+  gtk_widget_modify_fg(label, GTK_STATE_NORMAL, &colour);
+}
+
+// The trace colour: the foreground of the trace's graphics context.
+bool trace_colour(int trace, GdkColor* colour) {
+  GdkGC* gc = trace_gc(trace);
+  if (!gc) return false;
+  GdkGCValues v;
+  gdk_gc_get_values(gc, &v);
+  GdkColormap* colormap = gdk_gc_get_colormap(gc);
+  if (!colormap) return false;
+  gdk_colormap_query_color(colormap, v.foreground.pixel, colour);
+  return true;
+}
+
+void show_row(int trace) {
+  const RowLabels& row = kRows[trace];
+  if (!values.on[trace]) {
+    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean}) set_text(name, "");
+    return;
+  }
+  // The user's own decimal sign.
+  const std::string point = std::localeconv()->decimal_point;
+  const TraceReadout& r = values.trace[trace];
+  set_text(row.name, row.shown_name);
+  set_text(row.frequency, format_frequency(r.frequency_hz, point));
+  set_text(row.peak_to_peak, format_volts(r.peak_to_peak_volts, point));
+  set_text(row.rms, format_volts(r.rms_volts, point));
+  set_text(row.mean, format_volts(r.mean_volts, point));
+  GdkColor colour;
+  if (trace_colour(trace, &colour))
+    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
+      set_colour(name, colour);
+}
+
+void set_waiting(bool waiting) {
+  if (values.waiting == waiting) return;
+  values.waiting = waiting;
+  set_text("Ltetik", waiting ? _("Waiting for trigger") : "");
+}
+
+}  // namespace
+
+const PictureSamples& last_picture_samples() { return picture; }
+const ReadoutValues& readout_values() { return values; }
+
+void readout_started() { schedule.started(g_get_monotonic_time()); }
+
+namespace {
+
+// Keeps the picture drawn from `start` on; with its levels when the read-out
+// is about to show them (taken in the same pass over the samples).
+void keep_picture(int32_t start, const bool on[kTraceCount], int math_function, bool with_levels) {
+  const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
+  picture.valid = true;
+  picture.rate = dSampleRate;
+  picture.count = count;
+  picture.math_function = math_function;
+  float* out[kTraceCount] = {nullptr, nullptr, nullptr};
+  for (int t = 0; t < kTraceCount; ++t) {
+    picture.on[t] = on[t];
+    picture.levels[t].reset();
+    if (!on[t]) continue;
+    picture.trace[t].resize(count);
+    out[t] = picture.trace[t].data();
+  }
+  copy_traces(pfInput1, pfInput2, math_function, start, count, out, with_levels ? picture.levels : nullptr);
+}
+
+}  // namespace
+
+void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function) {
+  set_waiting(false);
+  if (schedule.triggered(g_get_monotonic_time()))
+    measure_picture(write_index, trigger_point, on, math_function);
+  else
+    keep_picture(trigger_point, on, math_function, false);
+}
+
+void readout_no_picture() {
+  if (schedule.waiting(g_get_monotonic_time())) set_waiting(true);
+}
+
+void readout_stopped() { set_waiting(false); }
+
+void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function) {
+  keep_picture(trigger_point, on, math_function, true);
+  for (int t = 0; t < kTraceCount; ++t) {
+    values.on[t] = picture.on[t];
+    if (!values.on[t]) {
+      show_row(t);
+      continue;
+    }
+    TraceReadout& r = values.trace[t];
+    r = TraceReadout{};
+    if (const std::optional<Levels>& l = picture.levels[t]) {
+      r.peak_to_peak_volts = l->peak_to_peak() * ksayiV;
+      r.rms_volts = l->rms * ksayiV;
+      r.mean_volts = l->mean * ksayiV;
+    }
+    r.frequency_hz = crossing_frequency(ring_trace(t, picture.math_function), write_index, picture.rate);
+    show_row(t);
+  }
+}

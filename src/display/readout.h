@@ -1,0 +1,61 @@
+// The read-out under the screen: for each trace that is on (C1, C2, Cf), in
+// its trace colour, the frequency, peak-to-peak, RMS and mean in volts (a
+// sample of 1.0 stands for ksayiV volts), and "Waiting for trigger" while
+// capture runs and nothing has triggered for half a second.
+//
+// The refresh tick drives it. After each picture it keeps the picture's
+// samples (the window from the trigger point on, iOrnSayisi of each trace
+// drawn), which is what a save writes beside the picture, with their levels,
+// taken in the same pass; at most four times a second it shows those levels
+// and the frequency over the newest samples behind the write index the tick
+// loaded (measure.h).
+// Nothing here runs on the audio thread. When capture stops, the last values
+// stay.
+//
+// Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort
+// (and the same for K2 and KF), Ltetik.
+//
+// GTK main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/measure.h"
+
+enum { kTraceC1 = 0, kTraceC2 = 1, kTraceMath = 2, kTraceCount = 3 };
+
+// The samples of the last drawn picture.
+struct PictureSamples {
+  bool valid = false;      // false until the first picture
+  double rate = 0;         // dSampleRate when it was drawn
+  int32_t count = 0;       // iOrnSayisi when it was drawn
+  bool on[kTraceCount] = {false, false, false};
+  int math_function = 1;   // GetFuncNo when it was drawn
+  std::vector<float> trace[kTraceCount];  // count samples of each trace that was on
+  std::optional<Levels> levels[kTraceCount];  // of those samples
+};
+const PictureSamples& last_picture_samples();
+
+// What the read-out shows now.
+struct ReadoutValues {
+  bool on[kTraceCount] = {false, false, false};
+  TraceReadout trace[kTraceCount];
+  bool waiting = false;  // "Waiting for trigger" is shown
+};
+const ReadoutValues& readout_values();
+
+// ---- calls of the refresh ----
+// Capture (re)started: the wait for a trigger starts over.
+void readout_started();
+// A picture was drawn from ring index `trigger_point` on, by the tick that
+// loaded `write_index`; `on` tells which traces it drew.
+void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function);
+// A tick found no trigger.
+void readout_no_picture();
+// The refresh ended (capture stopped).
+void readout_stopped();
+
+// Keeps the picture as readout_picture does, measures it and shows the
+// values now. readout_picture calls it when the read-out is due.
+void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function);

@@ -1,0 +1,56 @@
+// What a saved file says about how it was taken: the text chunks of a PNG
+// picture and the samples file (CSV) written beside a picture.
+//
+// Pure: no GTK; the save handler reads the controls and the read-out and
+// hands their values in. Numbers are written with a dot decimal whatever the
+// user's locale, so any program reads them back. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/readout.h"
+
+struct TakenWith {
+  std::string created;                     // ISO 8601 with the UTC offset
+  std::string source;                      // the sound device's name
+  double sample_rate = 0;                  // samples per second
+  std::string time_per_div;                // as CBZolcek shows it
+  std::string volts_per_div[kTraceCount];  // as CBK1olcek, CBK2olcek, CBKFolcek show them
+  int math_function = 1;                   // 1..5, as GetFuncNo
+  double reference_volts = 0;              // sbRefVolt
+  int trigger_channel = 0;                 // 0: C1, 1: C2
+  bool trigger_rising = true;
+  bool on[kTraceCount] = {false, false, false};  // traces the picture shows
+  TraceReadout readout[kTraceCount];       // what the read-out shows, in volts
+};
+
+// "Ondulo 1.0.0".
+std::string software_name();
+// "C1+C2", "C1-C2", "C2-C1", "-C1", "-C2"; "" for another number.
+std::string math_name(int math_function);
+
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
+// Key and value of every text a saved picture carries, in this order:
+// Software, Creation Time, Source, Ondulo:SampleRate ("192000"),
+// Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
+// Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
+// Ondulo:Trigger ("C1 rising"), Ondulo:Channels ("C1,Cf": the traces on),
+// then for each trace on (C1, C2, Math) each read-out value that it has:
+// Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
+// read-out shows them ("1.000 kHz", "3.00 V").
+TextPairs picture_texts(const TakenWith& taken);
+
+// The samples file: one "# <key>: <value>" line per pair of picture_texts,
+// a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
+// one row per sample: the time from the trigger point in seconds, then each
+// trace's sample times the reference voltage. samples.trace[t] must hold
+// samples.count values for every trace t that samples.on[t] names.
+std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);
+
+// The samples file's name beside a picture: "OND-001.png" gives
+// "OND-001.csv"; a name without an extension gets ".csv" added.
+std::string samples_file_name(const std::string& picture_name);

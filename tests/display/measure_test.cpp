@@ -1,0 +1,265 @@
+// The measuring functions of the read-out, over synthesized signals, without
+// GTK.
+#include "display/measure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/ring_cell.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+using Signal = std::function<double(double t)>;  // value at time t seconds
+
+Signal sine(double hz, double amplitude, double offset = 0, double phase = 0.3) {
+  return [=](double t) { return offset + amplitude * std::sin(2 * kPi * hz * t + phase); };
+}
+Signal square(double hz, double amplitude) {
+  return [=](double t) { return t * hz - std::floor(t * hz) < 0.5 ? amplitude : -amplitude; };
+}
+Signal constant(double v) {
+  return [=](double) { return v; };
+}
+
+// Reproducible noise, uniform in [-1, 1].
+class Noise {
+ public:
+  double next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2 - 1;
+  }
+
+ private:
+  uint64_t state_ = 12345;
+};
+
+// A ring whose newest sample sits just before `end`: the cell k samples
+// before `end` holds the signal at time -k / rate.
+class Ring {
+ public:
+  Ring() : cells_(new RingCell[kRingSize]) {}
+  void play(const Signal& s, double rate, int32_t end) {
+    for (int32_t k = 1; k <= kRingSize; ++k)
+      ring_set(cells_.get(), sub17bit(end, k), static_cast<float>(s(-k / rate)));
+  }
+  void play_noise(double amplitude, int32_t end, const Signal& under = constant(0), double rate = 48000) {
+    Noise noise;
+    for (int32_t k = 1; k <= kRingSize; ++k)
+      ring_set(cells_.get(), sub17bit(end, k), static_cast<float>(under(-k / rate) + amplitude * noise.next()));
+  }
+  const RingCell* get() const { return cells_.get(); }
+  RingTrace alone() const { return RingTrace{get(), nullptr, 0}; }
+
+ private:
+  std::unique_ptr<RingCell[]> cells_;
+};
+
+struct FrequencyCase {
+  const char* what;
+  Signal signal;
+  double rate;
+  int32_t end;  // write index; small values make the window wrap
+  double hz;    // 0: no value
+};
+
+TEST(CrossingFrequency, SteadySignalsReadWithinATenthOfAPercent) {
+  const FrequencyCase cases[] = {
+      {"1 kHz sine at 48000/s", sine(1000, 0.5), 48000, 70000, 1000},
+      {"250 Hz sine at 192000/s", sine(250, 0.5), 192000, 70000, 250},
+      {"20 Hz needs more than half the ring at 192000/s", sine(20, 0.5), 192000, 70000, 20},
+      {"5 kHz sine, under ten samples a period", sine(5000, 0.2), 48000, 70000, 5000},
+      {"quiet 440 Hz sine", sine(440, 0.002), 44100, 70000, 440},
+      {"440 Hz square, edges on whole samples", square(440, 0.3), 48000, 70000, 440},
+      {"sine on a DC offset that never crosses zero", sine(1000, 0.2, 0.3), 48000, 70000, 1000},
+      {"window wrapping past the ring's end", sine(1000, 0.5), 48000, 1000, 1000},
+      {"long window wrapping", sine(20, 0.5), 192000, 3, 20},
+  };
+  for (const FrequencyCase& c : cases) {
+    Ring r;
+    r.play(c.signal, c.rate, c.end);
+    const std::optional<double> hz = crossing_frequency(r.alone(), c.end, c.rate);
+    ASSERT_TRUE(hz.has_value()) << c.what;
+    EXPECT_NEAR(*hz, c.hz, c.hz * 0.001) << c.what;
+  }
+}
+
+TEST(CrossingFrequency, NoiseOnASineDoesNotCountTwice) {
+  Ring r;
+  r.play_noise(0.05, 70000, sine(1000, 0.5), 48000);
+  const std::optional<double> hz = crossing_frequency(r.alone(), 70000, 48000);
+  ASSERT_TRUE(hz.has_value());
+  EXPECT_NEAR(*hz, 1000, 1);
+}
+
+TEST(CrossingFrequency, NoValueWhereThereIsNoFrequency) {
+  const FrequencyCase cases[] = {
+      {"silence", constant(0), 48000, 70000, 0},
+      {"a constant", constant(0.4), 48000, 70000, 0},
+      {"a single step up", [](double t) { return t < -0.01 ? -0.5 : 0.5; }, 48000, 70000, 0},
+      {"one rising crossing, then a falling one",
+       [](double t) { return std::fabs(t + 0.02) < 0.005 ? 0.5 : -0.5; }, 48000, 70000, 0},
+      {"no rate", sine(1000, 0.5), 0, 70000, 0},
+  };
+  for (const FrequencyCase& c : cases) {
+    Ring r;
+    r.play(c.signal, c.rate > 0 ? c.rate : 48000, c.end);
+    EXPECT_FALSE(crossing_frequency(r.alone(), c.end, c.rate).has_value()) << c.what;
+  }
+  Ring noise;
+  noise.play_noise(0.5, 70000);
+  EXPECT_FALSE(crossing_frequency(noise.alone(), 70000, 48000).has_value()) << "noise alone";
+  // A window too short for one period of 20 Hz.
+  Ring slow;
+  slow.play(sine(20, 0.5), 192000, 70000);
+  EXPECT_FALSE(crossing_frequency(slow.alone(), 70000, 192000, 4096).has_value()) << "20 Hz in 4096 samples";
+}
+
+TEST(CrossingFrequency, MathTraceIsMeasuredSampleBySample) {
+  Ring c1, c2;
+  c1.play(sine(1000, 0.5), 48000, 70000);
+  c2.play(sine(1000, 0.5, 0, 0.3 + kPi), 48000, 70000);  // the same sine upside down
+  // C1-C2 is a 1 kHz sine of twice the amplitude; C1+C2 cancels to (almost) nothing.
+  const std::optional<double> difference = crossing_frequency(RingTrace{c1.get(), c2.get(), 2}, 70000, 48000);
+  ASSERT_TRUE(difference.has_value());
+  EXPECT_NEAR(*difference, 1000, 1);
+  c2.play(sine(250, 0.25), 48000, 70000);
+  const std::optional<double> minus_c2 = crossing_frequency(RingTrace{c1.get(), c2.get(), 5}, 70000, 48000);
+  ASSERT_TRUE(minus_c2.has_value());
+  EXPECT_NEAR(*minus_c2, 250, 0.25);
+}
+
+TEST(CopyTrace, WrapsAtTheRingsEndAndAppliesTheMathFunction) {
+  Ring c1, c2;
+  for (int32_t i = 0; i < kRingSize; ++i) {
+    ring_set(const_cast<RingCell*>(c1.get()), i, static_cast<float>(i));
+    ring_set(const_cast<RingCell*>(c2.get()), i, 0.5f);
+  }
+  float out[6];
+  copy_trace(c1.alone(), kRingSize - 3, 6, out);
+  const float expected[6] = {131069, 131070, 131071, 0, 1, 2};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], expected[i]) << i;
+  copy_trace(RingTrace{c1.get(), c2.get(), 4}, 0, 2, out);  // "- C1": a zero sample becomes -0
+  EXPECT_TRUE(std::signbit(out[0]));
+  EXPECT_EQ(out[1], -1.0f);
+  copy_trace(RingTrace{c1.get(), c2.get(), 3}, 2, 1, out);  // "C2-C1"
+  EXPECT_EQ(out[0], -1.5f);
+
+  // All of a picture's traces in one pass, in pieces across the ring's end:
+  // the same copies as one by one, and their levels.
+  std::vector<float> alone(5000);
+  for (int f = 1; f <= 5; ++f) {
+    std::vector<float> t1(5000), t2(5000), tf(5000), math(5000);
+    float* const wanted[3] = {t1.data(), f % 2 ? t2.data() : nullptr, tf.data()};
+    std::optional<Levels> levels[3];
+    copy_traces(c1.get(), c2.get(), f, kRingSize - 2500, 5000, wanted, levels);
+    copy_trace(RingTrace{c1.get(), c2.get(), f}, kRingSize - 2500, 5000, math.data());
+    copy_trace(c1.alone(), kRingSize - 2500, 5000, alone.data());
+    EXPECT_TRUE(std::equal(t1.begin(), t1.end(), alone.begin())) << f;
+    EXPECT_EQ(tf, math) << f;
+    EXPECT_EQ(levels[1].has_value(), f % 2 == 1) << f;
+    ASSERT_TRUE(levels[2].has_value());
+    EXPECT_EQ(levels[2]->max, levels_of(math.data(), 5000)->max) << f;
+    EXPECT_NEAR(levels[2]->rms, levels_of(math.data(), 5000)->rms, 1e-9 * levels[2]->rms) << f;
+  }
+}
+
+struct LevelsCase {
+  const char* what;
+  Signal signal;
+  int count;
+  double peak_to_peak, rms, mean;
+};
+
+TEST(Levels, PeakToPeakRmsAndMeanToFloatPrecision) {
+  const double half_root = 0.5 / std::sqrt(2.0);
+  const LevelsCase cases[] = {
+      // 48 samples a period, 20 whole periods, peaks on samples.
+      {"sine 0.5", sine(1000, 0.5, 0, 0), 960, 1.0, half_root, 0},
+      {"sine 0.25 on 0.1", sine(1000, 0.25, 0.1, 0), 960, 0.5, std::sqrt(0.01 + 0.25 * 0.25 / 2), 0.1},
+      {"square 0.3", square(500, 0.3), 960, 0.6, 0.3, 0},
+      {"constant -0.2", constant(-0.2), 1000, 0, 0.2, -0.2},
+      {"silence", constant(0), 96000, 0, 0, 0},
+      {"one sample", constant(0.7), 1, 0, 0.7, 0.7},
+  };
+  for (const LevelsCase& c : cases) {
+    std::vector<float> s(c.count);
+    for (int i = 0; i < c.count; ++i) s[i] = static_cast<float>(c.signal(i / 48000.0));
+    const std::optional<Levels> l = levels_of(s.data(), c.count);
+    ASSERT_TRUE(l.has_value()) << c.what;
+    EXPECT_NEAR(l->peak_to_peak(), c.peak_to_peak, 1e-6) << c.what;
+    EXPECT_NEAR(l->rms, c.rms, 1e-6) << c.what;
+    EXPECT_NEAR(l->mean, c.mean, 1e-6) << c.what;
+  }
+  EXPECT_FALSE(levels_of(nullptr, 0).has_value());
+}
+
+TEST(Levels, LongWindowKeepsItsPrecision) {
+  // 131072 samples of 0.1 plus a tiny ripple: a float sum would drift.
+  std::vector<float> s(kRingSize);
+  for (int i = 0; i < kRingSize; ++i) s[i] = 0.1f + ((i % 2) ? 1e-4f : -1e-4f);
+  const std::optional<Levels> l = levels_of(s.data(), kRingSize);
+  ASSERT_TRUE(l.has_value());
+  EXPECT_NEAR(l->mean, 0.1, 1e-7);
+  EXPECT_NEAR(l->peak_to_peak(), 2e-4, 1e-7);
+}
+
+TEST(Format, FrequencyWithFourDigitsAndItsUnit) {
+  const struct {
+    std::optional<double> hz;
+    const char* dot;
+    const char* comma;
+  } cases[] = {
+      {1000, "1.000 kHz", "1,000 kHz"},     {250, "250.0 Hz", "250,0 Hz"},
+      {999.96, "1.000 kHz", "1,000 kHz"},   {999.94, "999.9 Hz", "999,9 Hz"},
+      {19990, "19.99 kHz", "19,99 kHz"},    {96000, "96.00 kHz", "96,00 kHz"},
+      {150000, "150.0 kHz", "150,0 kHz"},   {20, "20.00 Hz", "20,00 Hz"},
+      {0.25, "0.250 Hz", "0,250 Hz"},       {std::nullopt, "\xE2\x80\x94", "\xE2\x80\x94"},
+      {std::nan(""), "\xE2\x80\x94", "\xE2\x80\x94"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_frequency(c.hz, "."), c.dot);
+    EXPECT_EQ(format_frequency(c.hz, ","), c.comma);
+  }
+}
+
+TEST(Format, VoltsWithThreeDigitsAndItsUnit) {
+  const struct {
+    std::optional<double> volts;
+    const char* text;
+  } cases[] = {
+      {3.0, "3.00 V"},      {1.0606602, "1.06 V"}, {6.0, "6.00 V"},       {0.5, "500 mV"},
+      {0.9996, "1.00 V"},   {0.0123, "12.3 mV"},   {0.00123, "1.23 mV"},  {0.000123, "0.12 mV"},
+      {0.0, "0.00 mV"},     {-1e-9, "0.00 mV"},    {-0.0123, "-12.3 mV"}, {-1.5, "-1.50 V"},
+      {12.34, "12.3 V"},    {150.2, "150 V"},      {std::nullopt, "\xE2\x80\x94"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_volts(c.volts, "."), c.text);
+  EXPECT_EQ(format_volts(1.0606602, ","), "1,06 V");
+  EXPECT_EQ(format_volts(0.0123, "\xD9\xAB"), "12\xD9\xAB" "3 mV");  // a two-byte decimal sign
+}
+
+TEST(ReadoutClock, MeasuresAtMostFourTimesASecondAndWaitsHalfASecondForATrigger) {
+  constexpr int64_t ms = 1000;
+  ReadoutClock clock;
+  clock.started(0);
+  EXPECT_FALSE(clock.waiting(499 * ms));
+  EXPECT_TRUE(clock.waiting(500 * ms)) << "half a second without a trigger after Start";
+  EXPECT_TRUE(clock.triggered(600 * ms)) << "the first picture is measured";
+  EXPECT_FALSE(clock.waiting(600 * ms)) << "a triggered picture ends the wait";
+  EXPECT_FALSE(clock.triggered(640 * ms));
+  EXPECT_FALSE(clock.triggered(849 * ms));
+  EXPECT_TRUE(clock.triggered(850 * ms)) << "250 ms after the last measurement";
+  EXPECT_FALSE(clock.waiting(1349 * ms));
+  EXPECT_TRUE(clock.waiting(1350 * ms));
+  clock.started(5000 * ms);
+  EXPECT_FALSE(clock.waiting(5400 * ms)) << "a new Start waits afresh";
+  EXPECT_TRUE(clock.triggered(5400 * ms));
+}
+
+}  // namespace

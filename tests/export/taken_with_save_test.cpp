@@ -1,0 +1,164 @@
+// Saved files that say how they were taken: a PNG's text chunks read back
+// with gdk-pixbuf, and the samples file written beside the picture.
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/ring_cell.h"
+#include "core/state.h"
+#include "display/readout.h"
+#include "display/refresh.h"
+#include "export/export_fixture.h"
+#include "support/gtk_support.h"
+
+namespace export_test {
+namespace {
+
+using Names = std::vector<std::string>;
+constexpr double kPi = 3.14159265358979323846;
+
+// 1 kHz at 48000 per second, amplitude 0.5, rising through zero at every
+// multiple of 48.
+float sine_1k(int32_t i) { return static_cast<float>(0.5 * std::sin(2 * kPi * (i % 48) / 48.0)); }
+// The window of 1ms/Div (480 samples) ending at the write index 50000 is
+// moved back to the newest rising crossing, 49488.
+constexpr int32_t kTriggerPoint = 49488;
+
+std::string label_text(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
+
+class TakenWithSave : public ExportTest {
+ protected:
+  // One refresh tick draws C1 from rings holding the sine.
+  void draw_sine_in_locale() {
+    dSampleRate = 48000;
+    set_combo("CBZolcek", 8);
+    set_combo("CBZolcek", 7);
+    ASSERT_EQ(iOrnSayisi, 480);
+    for (int32_t i = 0; i < kRingSize; ++i) {
+      ring_set(pfInput1, i, sine_1k(i));
+      ring_set(pfInput2, i, 0.0f);
+    }
+    ulPointer.store(50000, std::memory_order_release);
+    bDurdur = 0;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
+    readout_started();
+    ASSERT_TRUE(TimeOutFunc(nullptr));
+  }
+  void draw_sine() {
+    draw_sine_in_locale();
+    ASSERT_EQ(label_text("LK1frekans"), "1.000 kHz");
+  }
+  void want_samples(bool on) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet")), on);
+  }
+};
+
+TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
+  draw_sine();
+  click_save();
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  auto chunk = [&](const char* key) {
+    const gchar* value = gdk_pixbuf_get_option(picture, (std::string("tEXt::") + key).c_str());
+    return value ? std::string(value) : std::string("(none)");
+  };
+  EXPECT_EQ(chunk("Software"), "Ondulo 1.0.0");
+  EXPECT_TRUE(std::regex_match(chunk("Creation Time"),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+      << chunk("Creation Time");
+  // The selected device, whose name the status bar shows.
+  if (label_text("Laygit") != "No Device.") {
+    EXPECT_EQ(chunk("Source"), label_text("Laygit"));
+  }
+  EXPECT_EQ(chunk("Ondulo:SampleRate"), "48000");
+  EXPECT_EQ(chunk("Ondulo:TimePerDiv"), "1ms/Div");
+  EXPECT_EQ(chunk("Ondulo:C1VoltsPerDiv"), "1 V/Div");
+  EXPECT_EQ(chunk("Ondulo:C2VoltsPerDiv"), "1 V/Div");
+  EXPECT_EQ(chunk("Ondulo:MathVoltsPerDiv"), "1 V/Div");
+  EXPECT_EQ(chunk("Ondulo:Math"), "C1+C2");
+  EXPECT_EQ(chunk("Ondulo:ReferenceVolts"), "3.00");
+  EXPECT_EQ(chunk("Ondulo:Trigger"), "C1 rising");
+  EXPECT_EQ(chunk("Ondulo:Channels"), "C1");
+  // The read-out's values, as it shows them (this locale's decimal sign is a dot).
+  EXPECT_EQ(chunk("Ondulo:C1Frequency"), label_text("LK1frekans"));
+  EXPECT_EQ(chunk("Ondulo:C1PeakToPeak"), "3.00 V");
+  EXPECT_EQ(chunk("Ondulo:C1RMS"), "1.06 V");
+  EXPECT_EQ(chunk("Ondulo:C1Mean"), label_text("LK1ort"));
+  EXPECT_EQ(chunk("Ondulo:C2Frequency"), "(none)") << "C2 is off";
+  g_object_unref(picture);
+  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"}) << "no samples file unless asked for";
+}
+
+TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
+  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet")))) << "off at start";
+  draw_sine();
+  want_samples(true);
+  set_combo("CBbicim", 1);  // beside any format
+  click_save();
+  ASSERT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.jpeg"}));
+
+  std::ifstream in(path_of("OND-001.csv"));
+  std::string line;
+  int comments = 0;
+  while (std::getline(in, line) && line.rfind("# ", 0) == 0) ++comments;
+  EXPECT_GE(comments, 12);
+  ASSERT_EQ(line, "time_s,C1_V");
+  int rows = 0;
+  while (std::getline(in, line)) {
+    double time = 0, volts = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &time, &volts), 2) << line;
+    EXPECT_NEAR(time, rows / 48000.0, 1e-9) << line;
+    EXPECT_NEAR(volts, 3.0 * sine_1k(kTriggerPoint + rows), 1e-6) << "row " << rows;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 480) << "one row per sample across the screen";
+}
+
+TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "tr_TR.UTF-8"), nullptr);
+  draw_sine_in_locale();
+  EXPECT_EQ(label_text("LK1frekans"), "1,000 kHz");
+  EXPECT_EQ(label_text("LK1rms"), "1,06 V");
+  want_samples(true);
+  click_save();
+  std::setlocale(LC_NUMERIC, "C");
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_STREQ(gdk_pixbuf_get_option(picture, "tEXt::Ondulo:C1Frequency"), "1.000 kHz");
+  EXPECT_STREQ(gdk_pixbuf_get_option(picture, "tEXt::Ondulo:ReferenceVolts"), "3.00");
+  g_object_unref(picture);
+  std::ifstream in(path_of("OND-001.csv"));
+  std::string line;
+  while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+  }
+  ASSERT_TRUE(std::getline(in, line) && std::getline(in, line));
+  // The second sample, 3 V x 0.5 sin(2 pi / 48), with dots.
+  EXPECT_EQ(line.substr(0, 20), "0.000020833,0.195789") << line;
+}
+
+TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePicture) {
+  draw_sine();
+  want_samples(true);
+  ASSERT_EQ(g_mkdir(path_of("OND-001.csv").c_str(), 0755), 0);  // the name is taken by a folder
+  std::vector<test::CaughtDialog> boxes;
+  {
+    test::DialogCatcher catcher;
+    click_save();
+    test::pump(50);
+    boxes = catcher.dialogs();
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_FALSE(boxes[0].secondary.empty());
+  EXPECT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"})) << "no temporary file is left";
+  EXPECT_TRUE(g_file_test(path_of("OND-001.csv").c_str(), G_FILE_TEST_IS_DIR));
+}
+
+}  // namespace
+}  // namespace export_test

@@ -1,0 +1,114 @@
+// The texts and the samples file that say how a picture was taken, without GTK.
+#include "export/taken_with.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TakenWith example() {
+  TakenWith t;
+  t.created = "2026-12-18T15:04:05+01:00";
+  t.source = "pulse";
+  t.sample_rate = 192000;
+  t.time_per_div = "1ms/Div";
+  t.volts_per_div[kTraceC1] = "1 V/Div";
+  t.volts_per_div[kTraceC2] = "2 V/Div";
+  t.volts_per_div[kTraceMath] = "20 V/Div";
+  t.math_function = 3;
+  t.reference_volts = 3.0f;
+  t.trigger_channel = 1;
+  t.trigger_rising = false;
+  t.on[kTraceC1] = t.on[kTraceMath] = true;
+  t.readout[kTraceC1] = TraceReadout{1000.0, 3.0, 1.0606602, -0.0123};
+  t.readout[kTraceMath] = TraceReadout{std::nullopt, 0.0, 0.0, 0.0};  // a flat trace has no frequency
+  t.readout[kTraceC2] = TraceReadout{250.0, 1.5, 0.5, 0.0};           // off: not written
+  return t;
+}
+
+TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
+  const TextPairs expected = {
+      {"Software", "Ondulo 1.0.0"},
+      {"Creation Time", "2026-12-18T15:04:05+01:00"},
+      {"Source", "pulse"},
+      {"Ondulo:SampleRate", "192000"},
+      {"Ondulo:TimePerDiv", "1ms/Div"},
+      {"Ondulo:C1VoltsPerDiv", "1 V/Div"},
+      {"Ondulo:C2VoltsPerDiv", "2 V/Div"},
+      {"Ondulo:MathVoltsPerDiv", "20 V/Div"},
+      {"Ondulo:Math", "C2-C1"},
+      {"Ondulo:ReferenceVolts", "3.00"},
+      {"Ondulo:Trigger", "C2 falling"},
+      {"Ondulo:Channels", "C1,Cf"},
+      {"Ondulo:C1Frequency", "1.000 kHz"},
+      {"Ondulo:C1PeakToPeak", "3.00 V"},
+      {"Ondulo:C1RMS", "1.06 V"},
+      {"Ondulo:C1Mean", "-12.3 mV"},
+      {"Ondulo:MathPeakToPeak", "0.00 mV"},
+      {"Ondulo:MathRMS", "0.00 mV"},
+      {"Ondulo:MathMean", "0.00 mV"},
+  };
+  EXPECT_EQ(picture_texts(example()), expected);
+
+  TakenWith odd = example();
+  odd.sample_rate = 44100.5;
+  odd.reference_volts = 12.345f;
+  odd.on[kTraceC1] = odd.on[kTraceMath] = false;
+  const TextPairs texts = picture_texts(odd);
+  EXPECT_EQ(texts[3].second, "44100.5");
+  EXPECT_EQ(texts[9].second, "12.35");
+  EXPECT_EQ(texts.back(), (std::pair<std::string, std::string>{"Ondulo:Channels", ""}));
+}
+
+TEST(MathName, EachFunction) {
+  const char* const names[] = {"", "C1+C2", "C1-C2", "C2-C1", "-C1", "-C2", ""};
+  for (int f = 0; f <= 6; ++f) EXPECT_EQ(math_name(f), names[f]) << f;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
+  TakenWith taken = example();
+  PictureSamples s;
+  s.valid = true;
+  s.rate = 48000;
+  s.count = 3;
+  s.on[kTraceC1] = s.on[kTraceMath] = true;
+  s.trace[kTraceC1] = {0.0f, 0.5f, -0.25f};
+  s.trace[kTraceMath] = {-0.0f, 1.0f / 3, 1e-6f};
+  const std::vector<std::string> lines = lines_of(samples_csv(taken, s));
+  const TextPairs texts = picture_texts(taken);
+  ASSERT_EQ(lines.size(), texts.size() + 1 + 3);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
+  const std::vector<std::string> table(lines.begin() + texts.size(), lines.end());
+  const std::vector<std::string> expected = {
+      "time_s,C1_V,Cf_V",
+      "0.000000000,0,0",
+      "0.000020833,1.5,1",
+      "0.000041667,-0.75,3e-06",
+  };
+  EXPECT_EQ(table, expected);
+
+  // Before the first picture: the settings and the header, no rows.
+  PictureSamples none;
+  taken.on[kTraceC1] = taken.on[kTraceMath] = false;
+  const std::vector<std::string> empty = lines_of(samples_csv(taken, none));
+  EXPECT_EQ(empty.back(), "time_s");
+}
+
+TEST(SamplesCsv, NameBesideThePicture) {
+  EXPECT_EQ(samples_file_name("OND-001.png"), "OND-001.csv");
+  EXPECT_EQ(samples_file_name("OND.jpeg"), "OND.csv");
+  EXPECT_EQ(samples_file_name("my.scope_042.bmp"), "my.scope_042.csv");
+  EXPECT_EQ(samples_file_name(".png"), ".csv");
+}
+
+}  // namespace
