@@ -20,6 +20,8 @@
 #include "display/scales.h"
 #include "display/screen.h"
 #include "export/export.h"
+#include "shell/command_line.h"
+#include "shell/languages.h"
 #include "shell/paths.h"
 #include "ui/about_picture.h"
 #include "ui/interface.h"
@@ -90,9 +92,11 @@ void ondulo_startup(int* argc, char*** argv) {
   bind_textdomain_codeset(ONDULO_TEXT_DOMAIN, "UTF-8");
   textdomain(ONDULO_TEXT_DOMAIN);
 
-  // 3. Locale and toolkit.
-  gtk_set_locale();
-  gtk_init(argc, argv);
+  // 3. Locale, the interface language, the command line and the toolkit.
+  adopt_user_language(package_locale_dir);
+  gtk_disable_setlocale();  // set above, with its fallback for a missing locale
+  answer_command_line(*argc, *argv);
+  init_toolkit_or_exit(argc, argv);
   guard_pointer_queries(gdk_display_get_default());
 
   // 4. Pixmap search path.
@@ -104,7 +108,10 @@ void ondulo_startup(int* argc, char*** argv) {
   if (!allocate_rings()) exit_out_of_memory();
   set_default_display_links({recompute_time_base_from_combo, start_refresh_timer});
 
-  // 6. Main window.
+  // 6. Main window. Its file chooser records recently used files in the
+  // user's data folder and warns at exit when a fresh account has none yet;
+  // such a folder is to be created when missing, with owner-only rights.
+  g_mkdir_with_parents(g_get_user_data_dir(), 0700);
   MainWin = create_MainWin();
   hide_named("Solnotebook");
   hide_named("IK1bagli");

@@ -159,7 +159,8 @@ void write_named(const char* phase, const char* name) {
 }
 
 void write_named_controls(const char* phase) {
-  for (const char* name : {"Ldurum", "Lkanal", "Lornekleme", "Laygit", "Ldizin", "Mkaydet", "Mac", "Mcik1"})
+  for (const char* name : {"Ldurum", "Lkanal", "Lornekleme", "Laygit", "Ldizin", "Mdosya", "Mgorunum", "Myardim", "Mkaydet", "Mac",
+                           "Mcik1"})
     write_named(phase, name);
 }
 
