@@ -197,8 +197,11 @@ void baslat() {
   const SoundApi& api = sound_api();
   clear_rings();
   const InputDev* dev = selected_device_record();
-  // Nothing to open: Start does nothing more, the labels stay as they are.
-  if (dev == nullptr) return;
+  // Nothing to open: Start says why and changes nothing else.
+  if (dev == nullptr) {
+    hata(iInputDevCount == 0 ? kErrNoInputDevice : kErrNoDeviceChosen);
+    return;
+  }
   const int channels = dev->iChannels == 1 ? 1 : 2;
 
   if (pStream == nullptr) {

@@ -28,9 +28,9 @@ std::string usage_text(const char* program) {
   }
   // Only listed here: command_line_request has answered --version already.
   static gboolean version_wanted = FALSE;
-  static const GOptionEntry kEntries[] = {
-      {"version", 0, 0, G_OPTION_ARG_NONE, &version_wanted, N_("Print the program's version and exit"), nullptr},
-      {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr}};
+  static const GOptionEntry kEntries[] = {{"version", 0, 0, G_OPTION_ARG_NONE, &version_wanted,
+                                           N_("Print the program's version and exit"), nullptr},
+                                          {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr}};
   GOptionContext* context = g_option_context_new(nullptr);
   g_option_context_set_summary(context, _("A two-channel oscilloscope on your computer's sound card."));
   g_option_context_add_main_entries(context, kEntries, ONDULO_TEXT_DOMAIN);
@@ -47,11 +47,12 @@ std::string usage_text(const char* program) {
 std::string version_text() { return "Ondulo " ONDULO_VERSION "\n"; }
 
 std::string no_display_text(const char* display) {
-  gchar* line = display && *display
-                    ? g_strdup_printf(_("ondulo: cannot open display %s. To try it without one: xvfb-run -a ondulo"),
-                                      display)
-                    : g_strdup(_("ondulo: no display to open (DISPLAY is not set). To try it without one: "
-                                 "xvfb-run -a ondulo"));
+  gchar* line =
+      display && *display
+          ? g_strdup_printf(_("ondulo: cannot open display %s. To try it without one: xvfb-run -a ondulo"),
+                            display)
+          : g_strdup(_("ondulo: no display to open (DISPLAY is not set). To try it without one: "
+                       "xvfb-run -a ondulo"));
   std::string text = std::string(line) + "\n";
   g_free(line);
   return text;

@@ -77,8 +77,8 @@ void adopt_user_language(const char* locale_dir) {
     if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "C");
   }
   const std::string dir = locale_dir ? locale_dir : "";
-  const std::string chosen =
-      interface_language(g_getenv("LANGUAGE"), user_locale, in_force,
-                         [&dir](const std::string& language) { return has_wavepkg_catalogue(dir, language); });
+  const std::string chosen = interface_language(
+      g_getenv("LANGUAGE"), user_locale, in_force,
+      [&dir](const std::string& language) { return has_wavepkg_catalogue(dir, language); });
   if (!chosen.empty()) g_setenv("LANGUAGE", chosen.c_str(), TRUE);
 }

@@ -296,31 +296,45 @@ TEST_F(CaptureControl, OneChannelDeviceLeavesChannelTwoZero) {
   for (int32_t i = 0; i < kRingSize; ++i) ASSERT_EQ(ring_get(pfInput2, i), 0.0f) << i;
 }
 
-TEST_F(CaptureControl, StartWithoutAnActiveEntryDoesNothingVisible) {
+// Start with no record to open: one box under the usual title says why,
+// the library is not called and nothing else changes.
+void expect_start_explains(int32_t code, const char* primary, const char* secondary) {
   test::DialogCatcher dialogs;
-  select_entry(-1);
   const StatusBar before = status_bar();
-  baslat();
+  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
   test::pump(60);
-  EXPECT_TRUE(lib.calls.empty());
+  ASSERT_EQ(dialogs.dialogs().size(), 1u);
+  const test::CaughtDialog& box = dialogs.dialogs()[0];
+  EXPECT_EQ(box.title, "HATA - Ondulo");
+  EXPECT_EQ(box.primary, primary);
+  EXPECT_EQ(box.secondary, secondary);
+  EXPECT_EQ(box.primary, primary_of(code));
+  EXPECT_TRUE(box.modal && box.transient_for_main);
+  EXPECT_TRUE(fake::library().calls.empty());
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_TRUE(dialogs.dialogs().empty());
+  EXPECT_EQ(refresh_starts, 0);
+  EXPECT_EQ(bDurdur, 0);
   EXPECT_EQ(status_bar(), before);
   EXPECT_TRUE(combo_sensitive());
+}
+
+const char kChooseADevice[] = "Ses giris aygiti secilmedi.";
+const char kChooseADeviceHow[] = "Ayarlar sayfasinda \"Use this card :\" listesinden bir ses karti seciniz.";
+
+TEST_F(CaptureControl, StartWithoutAnActiveEntryAsksForADevice) {
+  select_entry(-1);
+  expect_start_explains(kErrNoDeviceChosen, kChooseADevice, kChooseADeviceHow);
 }
 
 struct DefaultNotUsable : CaptureControl {
   void configure(fake::Library& l) override { l.default_input = 0; }  // the output-only device
 };
 
-TEST_F(DefaultNotUsable, LaygitKeepsItsTextAndStartDoesNothing) {
+TEST_F(DefaultNotUsable, LaygitKeepsItsTextAndStartAsksForADevice) {
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
   EXPECT_EQ(gtk_combo_box_get_active(combo), -1);
   EXPECT_EQ(label_text("Laygit"), _("No Device.")) << "the window builder's text stays";
-  const StatusBar before = status_bar();
-  baslat();
-  EXPECT_TRUE(lib.calls.empty());
-  EXPECT_EQ(status_bar(), before);
+  expect_start_explains(kErrNoDeviceChosen, kChooseADevice, kChooseADeviceHow);
 }
 
 struct NoDevices : CaptureControl {
@@ -339,8 +353,13 @@ TEST_F(NoDevices, TextViewSaysSoAndTheComboStaysEmpty) {
   EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 0);
   EXPECT_EQ(psInputDevs, nullptr);
   EXPECT_EQ(iInputDevCount, 0);
-  baslat();
-  EXPECT_TRUE(fake::library().calls.empty());
+}
+
+// What a user without a sound server or card meets on pressing Start.
+TEST_F(NoDevices, StartSaysThatNoInputDeviceWasFoundAndWhatToCheck) {
+  expect_start_explains(
+      kErrNoInputDevice, "Ses giris aygiti bulunamadi.",
+      "Bir ses sunucusunun calistigini ya da bir ses kartinin takili oldugunu denetleyiniz.");
 }
 
 TEST_F(CaptureControl, WindowCloseStopsAndClosesTheStream) {

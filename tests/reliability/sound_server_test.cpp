@@ -148,6 +148,26 @@ TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndSt
   }
 }
 
+// The sound library has plenty to say when its server dies under a running
+// stream (its audio thread) and when Start then tries again (the GTK main
+// thread); none of it may reach the user's terminal.
+TEST_F(SoundServerKilled, WhileCapturingTheSoundLibraryPrintsNothing) {
+  std::string printed;
+  {
+    test::StderrCapture err;
+    start_capturing();
+    pulse.kill_server();
+    {
+      rel::Watchdog w("the main loop (refresh timer) after the server was killed", kHangSeconds);
+      test::pump(1000);
+    }
+    press_stop("after the server was killed");
+    press_start("with the server gone");
+    printed = err.text();
+  }
+  EXPECT_EQ(printed, "");
+}
+
 TEST_F(SoundServerKilled, WhileCapturingClosingTheWindowStillEndsTheRun) {
   bool library_done = false;
   start_capturing();

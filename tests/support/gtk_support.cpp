@@ -1,6 +1,10 @@
 #include "support/gtk_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -174,6 +178,36 @@ WarningCatcher::~WarningCatcher() { g_log_remove_handler(nullptr, handler_id_); 
 
 void WarningCatcher::handler(const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
   static_cast<WarningCatcher*>(data)->messages_.push_back(message);
+}
+
+StderrCapture::StderrCapture() {
+  char path[] = "/tmp/ondulo-stderr-XXXXXX";
+  file_ = mkstemp(path);
+  EXPECT_GE(file_, 0) << "no temporary file for standard error";
+  if (file_ < 0) return;
+  unlink(path);
+  std::fflush(stderr);
+  saved_ = dup(STDERR_FILENO);
+  dup2(file_, STDERR_FILENO);
+}
+
+StderrCapture::~StderrCapture() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  dup2(saved_, STDERR_FILENO);
+  close(saved_);
+  close(file_);
+}
+
+std::string StderrCapture::text() const {
+  std::string text;
+  if (file_ < 0) return text;
+  std::fflush(stderr);
+  char buffer[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(file_, buffer, sizeof buffer, at)) > 0; at += n)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
 }
 
 }  // namespace test

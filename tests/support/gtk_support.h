@@ -102,4 +102,19 @@ class WarningCatcher {
   guint handler_id_ = 0;
 };
 
+// While alive, whatever the process writes on standard error (descriptor 2,
+// from any thread) goes into a temporary file instead; text() reads it.
+class StderrCapture {
+ public:
+  StderrCapture();
+  ~StderrCapture();
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  std::string text() const;
+
+ private:
+  int saved_ = -1;
+  int file_ = -1;
+};
+
 }  // namespace test
