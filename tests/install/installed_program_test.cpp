@@ -133,6 +133,118 @@ TEST(InstalledProgram, KeepsTheToolkitsOwnStockLabels) {
   EXPECT_EQ(single(report, "initial.Mcik1"), gtk_quit);
 }
 
+// GTK's own label of a stock item in a language (its catalogue is what the
+// program's stock items show).
+std::string gtk_stock_label(const char* language, const char* locale, const char* label) {
+  setenv("LANGUAGE", language, 1);
+  EXPECT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not generated (locale-gen)";
+  bind_textdomain_codeset("gtk20", "UTF-8");
+  const std::string text = g_dpgettext2("gtk20", "Stock label", label);
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LANGUAGE");
+  return text;
+}
+
+// One language for the whole window, the toolkit's stock items included:
+// the first of the user's languages that has a catalogue, else English. The
+// C locale keeps the source texts. "fr_FR.UTF-8" is a locale the machine
+// need not have; English also when the C library cannot set it.
+TEST(InstalledProgram, SpeaksOneLanguageThroughout) {
+  const std::string help_tr = gtk_stock_label("tr", "tr_TR.UTF-8", "_Help");
+  ASSERT_NE(help_tr, "_Help") << "GTK has no Turkish catalogue here";
+  ASSERT_NE(gtk_stock_label("de", "en_US.UTF-8", "_Help"), "_Help") << "GTK has no German catalogue here";
+  struct Case {
+    const char* language;
+    const char* locale;
+    const char* file;
+    const char* view;
+    std::string help;
+    const char* level;
+    const char* ready;
+  };
+  const Case kCases[] = {
+      {"de", "en_US.UTF-8", "_File", "View", "_Help", "Level", "Ready."},
+      {"", "fr_FR.UTF-8", "_File", "View", "_Help", "Level", "Ready."},
+      {"de:tr", "en_US.UTF-8", "_Dosya", "Görünüm", help_tr, "Seviye", "Hazır."},
+      {"tr", "tr_TR.UTF-8", "_Dosya", "Görünüm", help_tr, "Seviye", "Hazır."},
+      {"en", "en_US.UTF-8", "_File", "View", "_Help", "Level", "Ready."},
+      {"tr", "", "_Dosya", "Görünüm", "_Help", "Seviye", "Hazir."},
+  };
+  TempDir prefix;
+  install_build_tree(prefix.path());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("LANGUAGE=") + c.language + " locale " + (*c.locale ? c.locale : "C"));
+    RunResult run;
+    Report report = probe_installed_program(prefix.path(), c.language, c.locale, &run);
+    EXPECT_EQ(single(report, "initial.Mdosya"), c.file);
+    EXPECT_EQ(single(report, "initial.Mgorunum"), c.view);
+    EXPECT_EQ(single(report, "initial.Myardim"), c.help);
+    EXPECT_TRUE(shows(report, c.level));
+    EXPECT_EQ(single(report, "stopped.Ldurum"), c.ready);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A normal run (start-up, Start, Stop, quit) in a fresh account, whose data
+// folder does not exist yet: nothing from the toolkit or the sound library
+// on the terminal.
+TEST(InstalledProgram, SaysNothingOnTheTerminalDuringANormalRun) {
+  TempDir prefix, home;
+  install_build_tree(prefix.path());
+  RunResult run;
+  Report report =
+      probe_installed_program(prefix.path(), "", "", &run, {"HOME=" + home.path(), "XDG_DATA_HOME="});
+  EXPECT_EQ(single(report, "running.Ldurum"), "Calisiyor.") << "Start did not start";
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(is_directory(home.path() + "/.local/share")) << "the file chooser's folder was not made";
+}
+
+// The command line answers without a display; without one the program says
+// so in one line and how to try it.
+TEST(BuildTreeProgram, AnswersItsCommandLine) {
+  const std::string program = std::string(ONDULO_BINARY_DIR) + "/bin/ondulo";
+  const char kNoDisplay[] =
+      "ondulo: no display to open (DISPLAY is not set). To try it without one: xvfb-run -a ondulo\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out_has;  // empty: nothing on standard output
+    std::string err;
+  };
+  const Case kCases[] = {
+      {{"--help"}, 0, {"Usage:", "--version", "--display=DISPLAY", "--gtk-module", "--sync"}, ""},
+      {{"-h"}, 0, {"Usage:", "--version", "--display=DISPLAY"}, ""},
+      {{"--help-gtk"}, 0, {"Usage:", "--gtk-module"}, ""},
+      {{"--version"}, 0, {"Ondulo 1.0.0\n"}, ""},
+      {{"--sync", "--version"}, 0, {"Ondulo 1.0.0\n"}, ""},
+      {{}, 1, {}, kNoDisplay},
+      {{"--", "--version"}, 1, {}, kNoDisplay},
+      {{"--display=:9999"},
+       1,
+       {},
+       "ondulo: cannot open display :9999. To try it without one: xvfb-run -a ondulo\n"},
+  };
+  for (const Case& c : kCases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += " " + a;
+    SCOPED_TRACE("ondulo" + shown);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    RunResult r = run(argv, {"DISPLAY=", "LANGUAGE=", "LC_ALL=C"});
+    EXPECT_EQ(r.exit_status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.out_has.empty()) {
+      EXPECT_EQ(r.out, "");
+    }
+    for (const std::string& text : c.out_has)
+      EXPECT_NE(r.out.find(text), std::string::npos) << text << " in:\n" << r.out;
+    if (c.status == 0 && c.args.back() == "--version") {
+      EXPECT_EQ(r.out, "Ondulo 1.0.0\n");
+    }
+  }
+}
+
 TEST(InstalledProgram, FindsItsCataloguesAfterTheTreeIsMoved) {
   // Installed with DESTDIR under one prefix, then moved elsewhere as a whole:
   // the program finds share/locale beside its own folder.

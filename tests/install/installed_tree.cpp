@@ -253,7 +253,7 @@ std::string single(const Report& report, const std::string& key) {
 }
 
 Report probe_installed_program(const std::string& prefix, const std::string& language, const std::string& locale,
-                               RunResult* result) {
+                               RunResult* result, const std::vector<std::string>& extra_env) {
   TempDir dir;
   const std::string report_path = dir.path() + "/report.txt";
   const std::string probe = std::string(ONDULO_BINARY_DIR) + "/tests/install/probe/libondulo_label_probe.so";
@@ -270,6 +270,7 @@ Report probe_installed_program(const std::string& prefix, const std::string& lan
   // allocations see past their first frames.
   if (const char* asan = std::getenv("ASAN_OPTIONS"))
     env.push_back(std::string("ASAN_OPTIONS=") + asan + ":fast_unwind_on_malloc=0");
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
   RunResult r = run({prefix + "/bin/ondulo"}, env);
   EXPECT_FALSE(r.killed) << "the installed program did not end";
   EXPECT_EQ(r.exit_status, 0) << r.err;
