@@ -2,36 +2,21 @@
 #include "capture/sound_api.h"
 
 #include <alsa/asoundlib.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/gtk_support.h"
 
 namespace {
 
 // What ALSA prints on standard error while trying to open a PCM that does
 // not exist.
 std::string alsa_stderr_for_unknown_pcm() {
-  char path[] = "/tmp/ondulo-alsa-XXXXXX";
-  int file = mkstemp(path);
-  fflush(stderr);
-  int saved = dup(2);
-  dup2(file, 2);
+  test::StderrCapture err;
   snd_pcm_t* pcm = nullptr;
   if (snd_pcm_open(&pcm, "ondulo_no_such_pcm", SND_PCM_STREAM_CAPTURE, 0) == 0) snd_pcm_close(pcm);
-  fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
-  std::string text;
-  lseek(file, 0, SEEK_SET);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(file);
-  unlink(path);
-  return text;
+  return err.text();
 }
 
 TEST(SoundLibraryMessages, AlsaDiagnosticsStayOffTheTerminal) {
