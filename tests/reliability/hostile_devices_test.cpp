@@ -165,15 +165,16 @@ struct NoRecordCase {
   const char* what;
   std::vector<StandInDevice> devices;
   int default_input;
+  const char* box;  // the primary text of the box Start shows
 };
 
 void PrintTo(const NoRecordCase& c, std::ostream* os) { *os << c.what; }
 
 class NoSelectableDevice : public ::testing::TestWithParam<NoRecordCase> {};
 
-// No active entry, so no record: Start does nothing at all, and the device
-// label keeps the window builder's text.
-TEST_P(NoSelectableDevice, StartDoesNothingAndTheLabelsStay) {
+// No active entry, so no record: Start only says why (no usable device, or
+// none selected), and the device label keeps the window builder's text.
+TEST_P(NoSelectableDevice, StartSaysWhyAndTheLabelsStay) {
   const NoRecordCase& c = GetParam();
   install(c.devices, c.default_input);
   ToolkitComplaints complaints;
@@ -187,18 +188,23 @@ TEST_P(NoSelectableDevice, StartDoesNothingAndTheLabelsStay) {
   on_Bdur_clicked(nullptr, nullptr);
   EXPECT_EQ(lib.opens, 0);
   EXPECT_EQ(pStream, nullptr);
-  EXPECT_TRUE(dialogs.dialogs().empty());
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << "Stop adds no box";
+  EXPECT_EQ(dialogs.dialogs()[0].primary, c.box);
   EXPECT_EQ(test::label_text("Laygit"), aygit);
   EXPECT_EQ(test::label_text("Ldurum"), durum);
   EXPECT_FALSE(refresh_timer_alive());
   EXPECT_TRUE(complaints.messages.empty()) << all_of(complaints.messages);
 }
 
+const char kNoneSelected[] = "Ses giris aygiti secilmedi.";
 const NoRecordCase kNoRecordCases[] = {
-    {"DefaultIsOutputOnly", {{"giris", 2, 48000}, {"cikis", 0, 48000}}, 1},
-    {"DefaultBeyondTheDeviceCount", {{"giris", 2, 48000}}, 7},
-    {"NoDefaultInput", {{"giris", 2, 48000}}, -1},
-    {"EveryDeviceHasZeroOrFewerInputs", {{"sifir", 0, 48000}, {"eksi", -1, 48000}}, 0},
+    {"DefaultIsOutputOnly", {{"giris", 2, 48000}, {"cikis", 0, 48000}}, 1, kNoneSelected},
+    {"DefaultBeyondTheDeviceCount", {{"giris", 2, 48000}}, 7, kNoneSelected},
+    {"NoDefaultInput", {{"giris", 2, 48000}}, -1, kNoneSelected},
+    {"EveryDeviceHasZeroOrFewerInputs",
+     {{"sifir", 0, 48000}, {"eksi", -1, 48000}},
+     0,
+     "Ses giris aygiti bulunamadi."},
 };
 
 std::string case_name(const ::testing::TestParamInfo<NoRecordCase>& info) { return info.param.what; }
