@@ -203,8 +203,8 @@ void report_failed_save(const gchar* folder, const std::string& name, const char
 // folder has, and never replaces anything, also when another program takes
 // that name meanwhile. Tells the counter value used (for numbered saves)
 // through `used`; false, after the box, when nothing was written.
-bool write_picture(const gchar* folder, const SaveControls& controls, const gchar* bytes, gsize size,
-                   std::string* name, int* used) {
+bool write_picture(const gchar* folder, const SaveControls& controls, bool with_samples, const gchar* bytes,
+                   gsize size, std::string* name, int* used) {
   if (!controls.numbered) {
     *name = controls.name(controls.counter);
     const WriteResult result = write_file_safely(folder, name->c_str(), bytes, size, ExistingName::kReplace);
@@ -217,7 +217,13 @@ bool write_picture(const gchar* folder, const SaveControls& controls, const gcha
   }
   for (int from = controls.counter;;) {
     const int value =
-        first_free_counter(from, [&](int v) { return !name_is_taken(folder, controls.name(v).c_str()); });
+        first_free_counter(from, [&](int v) {
+          // With the samples beside it, both names must be free, so that the
+          // pair carries one number.
+          const std::string picture_name = controls.name(v);
+          return !name_is_taken(folder, picture_name.c_str()) &&
+                 !(with_samples && name_is_taken(folder, samples_file_name(picture_name).c_str()));
+        });
     if (value == 0) {
       hata_detail(kErrSavePicture, _("Bu ad icin 999'a kadar bos numara kalmadi."));
       return false;
@@ -334,14 +340,15 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
   std::string name;
   int used = controls.counter;
   const TakenWith taken = taken_with_now();
+  const bool with_samples = samples_wanted();
   if (!encode_picture(picture, controls.format, taken, &bytes, &size, &error)) {
     hata_detail(kErrSavePicture, error ? error->message : nullptr);
     g_clear_error(&error);
-  } else if (write_picture(folder, controls, bytes, size, &name, &used)) {
+  } else if (write_picture(folder, controls, with_samples, bytes, size, &name, &used)) {
     // The samples beside it; the picture stands even when they cannot be
     // written, and the box says why.
     std::string message;
-    if (samples_wanted() &&
+    if (with_samples &&
         !write_samples_file(folder, samples_file_name(name), samples_csv(taken, last_picture_samples()),
                             controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
       hata_detail(kErrSavePicture, message.c_str());

@@ -142,10 +142,27 @@ TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
   EXPECT_EQ(line.substr(0, 20), "0.000020833,0.195789") << line;
 }
 
+TEST_F(TakenWithSave, NumberedPairTakesANumberFreeForBothNames) {
+  draw_sine();
+  want_samples(true);
+  const std::string earlier = "from an earlier run";
+  std::ofstream(path_of("OND-001.csv")) << earlier;
+  click_save();
+  EXPECT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-002.csv", "OND-002.png"}));
+  std::ifstream in(path_of("OND-001.csv"));
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, earlier) << "the earlier samples file keeps its bytes";
+  EXPECT_EQ(counter(), 3);
+}
+
 TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePicture) {
   draw_sine();
   want_samples(true);
-  ASSERT_EQ(g_mkdir(path_of("OND-001.csv").c_str(), 0755), 0);  // the name is taken by a folder
+  // Unnumbered, the user names the pair; a folder at the samples file's name
+  // is never replaced.
+  set_numbering(false);
+  ASSERT_EQ(g_mkdir(path_of("OND.csv").c_str(), 0755), 0);
   std::vector<test::CaughtDialog> boxes;
   {
     test::DialogCatcher catcher;
@@ -156,8 +173,8 @@ TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePictur
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
   EXPECT_FALSE(boxes[0].secondary.empty());
-  EXPECT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"})) << "no temporary file is left";
-  EXPECT_TRUE(g_file_test(path_of("OND-001.csv").c_str(), G_FILE_TEST_IS_DIR));
+  EXPECT_EQ(files_in(folder_), (Names{"OND.csv", "OND.png"})) << "no temporary file is left";
+  EXPECT_TRUE(g_file_test(path_of("OND.csv").c_str(), G_FILE_TEST_IS_DIR));
 }
 
 }  // namespace
