@@ -5,6 +5,14 @@
 # reached only through this shell's DISPLAY, XDG_RUNTIME_DIR, HOME and
 # PULSE_SERVER. The user's own display and sound server are never touched.
 # stop_private_servers stops them and everything started with them.
+#
+# The sound server listens on one socket more for each test that may run at
+# the same time (ONDULO_PULSE_SLOTS is the sockets' common prefix; a test
+# process claims a free one, tests/support/sound_server.h). The server keeps
+# only five connections waiting on a socket, and the sound library fails at
+# once on a full queue; one program's start-up alone opens about thirty
+# connections one after the other, so many test programs starting together
+# on one socket lose devices or fail to open their stream.
 
 ONDULO_PRIV=""
 ONDULO_PIDS=()
@@ -46,12 +54,17 @@ start_private_pulse() {
   # The clients' cookie stays here too: with none named, a client writes one
   # into the home folder.
   export PULSE_COOKIE="$ONDULO_PRIV/pulse-cookie"
+  export ONDULO_PULSE_SLOTS="$XDG_RUNTIME_DIR/pulse/slot-"
+  local slots=() k
+  for k in $(seq 0 $((2 * $(nproc) - 1))); do
+    slots+=(-L "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$ONDULO_PULSE_SLOTS$k")
+  done
   # Kept off the session bus and the display: without a bus address D-Bus
   # would try to autolaunch a bus daemon through the X server.
   env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: \
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
     --log-target=file:"$ONDULO_PRIV/pulse.log" \
-    -L "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0" \
+    -L "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0" "${slots[@]}" \
     -L "module-null-sink sink_name=$ONDULO_SINK rate=48000 channels=2" 2>>"$ONDULO_PRIV/pulse.log"
   local i
   for i in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
@@ -60,11 +73,42 @@ start_private_pulse() {
 }
 
 # feed_signal SOX_SYNTH_ARGS...: plays `sox ... synth <args>` into the sink
-# ONDULO_SINK in the background, stereo at 48000 per second.
+# ONDULO_SINK in the background, stereo at 48000 per second, and returns once
+# the signal is at the sink's monitor.
+#
+# Half a second of buffer in the server: a feeder that misses its turn on a
+# busy machine for less than that leaves no gap in the signal. The feeder's
+# messages (ONDULO_FEEDER_LOG) say "Stream underrun." each time the buffer
+# ran dry all the same, which is how tests tell a gap in the signal from a
+# fault of the program (tests/support/sound_server.h).
 feed_signal() {
+  export ONDULO_FEEDER_LOG="$ONDULO_PRIV/feeder.log"
+  : >"$ONDULO_FEEDER_LOG"
   (sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth "$@" |
-    pacat --playback -d "$ONDULO_SINK" --format=s16le --rate=48000 --channels=2 --latency-msec=20) &
+    pacat --playback -d "$ONDULO_SINK" --format=s16le --rate=48000 --channels=2 --latency-msec=500 \
+      --verbose 2>>"$ONDULO_FEEDER_LOG") &
   ONDULO_PIDS+=($!)
+  wait_for_signal_at_source
+}
+
+# peak_at_source CHANNEL: the peak (0..1) of 0.2 s recorded from the sink's
+# monitor on that channel (1 left, 2 right).
+peak_at_source() {
+  timeout 10 parec -d "$ONDULO_SINK.monitor" --format=s16le --rate=48000 --channels=2 --raw 2>/dev/null |
+    head -c 38400 | sox -t raw -r 48000 -e signed -b 16 -c 2 - -n remix "$1" stat 2>&1 |
+    awk '/^Maximum amplitude/ {print $3}'
+}
+
+# Waits (up to 20 s) until both channels of the monitor carry a signal.
+wait_for_signal_at_source() {
+  local i left right
+  for i in $(seq 40); do
+    left=$(peak_at_source 1) right=$(peak_at_source 2)
+    awk -v l="${left:-0}" -v r="${right:-0}" 'BEGIN { exit !(l > 0.2 && r > 0.2) }' && return 0
+    sleep 0.3
+  done
+  echo "The test signal does not reach the sound server's monitor (peaks ${left:-none} and ${right:-none})" >&2
+  return 1
 }
 
 start_private_servers() {

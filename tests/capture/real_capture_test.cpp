@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/i18n.h"
 #include "core/state.h"
 #include "support/gtk_support.h"
+#include "support/sound_server.h"
 
 namespace {
 
@@ -137,9 +139,20 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
   if (rate.size() < 8) rate.insert(0, 8 - rate.size(), ' ');
   EXPECT_EQ(label_text("Lornekleme"), rate);
 
-  const uint32_t end = ulPointer.load(std::memory_order_acquire);
-  Signal left = analyse(pfInput1, end, window);
-  Signal right = analyse(pfInput2, end, window);
+  // A window during which the test signal's feeder ran dry shows a gap in
+  // the signal itself; only then is another one taken.
+  Signal left, right;
+  for (int attempt = 1;; ++attempt) {
+    const long underruns = test::feeder_underruns();
+    test::pump(150);
+    const uint32_t end = ulPointer.load(std::memory_order_acquire);
+    left = analyse(pfInput1, end, window);
+    right = analyse(pfInput2, end, window);
+    // The gap reaches the capture a little after the feeder reports it.
+    test::pump(300);
+    if (test::feeder_underruns() == underruns || attempt == 3) break;
+    std::printf("the feeder of the test signal ran dry around window %d; taking another\n", attempt);
+  }
   EXPECT_NEAR(left.peak, 0.5, 0.05);
   EXPECT_NEAR(right.peak, 0.5, 0.05);
   // 1 kHz and 250 Hz: one period every rate/1000 and rate/250 samples.
@@ -159,6 +172,10 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
 }
 
 TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
+  // The sound library reaches the server's source through more than one of
+  // its devices; with only one listed, choosing "another" would change
+  // nothing.
+  ASSERT_GE(iInputDevCount, 2) << text_view_text("TVAygitlar");
   gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
   ASSERT_NE(pStream, nullptr);
   gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));

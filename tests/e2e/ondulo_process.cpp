@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/sound_server.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -167,6 +169,7 @@ bool OnduloProcess::start(std::string& error) {
     close(pair[1]);
     return false;
   }
+  test::use_own_sound_server_socket();
   const std::string program = std::string(ONDULO_BINARY_DIR) + "/bin/ondulo";
   std::vector<std::string> env = child_environment();
   std::vector<char*> envp;

@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "core/state.h"
 #include "core/registry.h"
+#include "support/sound_server.h"
 
 namespace test {
 
@@ -40,6 +41,7 @@ void start_ondulo() {
   if (done) return;
   static const SoundWaitLimits kPatient = {20000, 20000, 20000, 20000, 20000};
   use_sound_wait_limits(&kPatient);
+  use_own_sound_server_socket();
   once_with_args(done, ondulo_startup);
   pump(50);
 }
