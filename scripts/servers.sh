@@ -92,11 +92,13 @@ feed_signal() {
 }
 
 # peak_at_source CHANNEL: the peak (0..1) of 0.2 s recorded from the sink's
-# monitor on that channel (1 left, 2 right).
+# monitor on that channel (1 left, 2 right); nothing when there is none.
+# Succeeds always: the recorder ends on a broken pipe, which would end a
+# caller under `set -e -o pipefail`.
 peak_at_source() {
-  timeout 10 parec -d "$ONDULO_SINK.monitor" --format=s16le --rate=48000 --channels=2 --raw 2>/dev/null |
+  { timeout 10 parec -d "$ONDULO_SINK.monitor" --format=s16le --rate=48000 --channels=2 --raw 2>/dev/null |
     head -c 38400 | sox -t raw -r 48000 -e signed -b 16 -c 2 - -n remix "$1" stat 2>&1 |
-    awk '/^Maximum amplitude/ {print $3}'
+    awk '/^Maximum amplitude/ {print $3}'; } || true
 }
 
 # Waits (up to 20 s) until both channels of the monitor carry a signal.

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "ondulo_process.h"
+#include "support/sound_server.h"
 #include "trace_analysis.h"
 
 namespace e2e {
@@ -221,11 +222,13 @@ class LiveScope : public ::testing::Test {
                        bool live = true) {
     Picture p;
     for (int attempt = 1; attempt <= 5; ++attempt) {
+      const long underruns = test::feeder_underruns();
       p = take();
       bool steady = true;
       for (const Shown& t : traces) steady = steady && input_was_steady(p, t);
       if (steady || HasFatalFailure()) return p;
-      std::printf("frame %d shows a disturbed input signal; taking another\n", attempt);
+      std::printf("frame %d shows a disturbed input signal (feeder under-runs meanwhile: %ld); taking another\n",
+                  attempt, test::feeder_underruns() - underruns);
       if (live) wait_frames(3);
     }
     std::printf("no frame with a steady input; checking the last one\n");
