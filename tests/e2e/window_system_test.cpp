@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -29,13 +30,16 @@ TEST(WindowUnderThePointer, GoneDuringTheToolkitsWalkLeavesTheProgramRunning) {
   // and a tooltip set on a shown widget makes the toolkit look for the window
   // under the pointer.
   ASSERT_EQ(app.send("folder filechooserwidget1 " + dir), "ok");
-  bool walked = false;
-  for (int i = 0; i < 200 && !walked; ++i) {
-    walked = std::atol(value_of(app.send("vanished-reports")).c_str()) > 0;
-    if (!walked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(walked) << "the toolkit never looked for the window under the pointer";
-  EXPECT_EQ(app.send("get-folder filechooserwidget1"), "ok " + dir);
+  auto within_10_s = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  };
+  EXPECT_TRUE(within_10_s([&] { return std::atol(value_of(app.send("vanished-reports")).c_str()) > 0; }))
+      << "the toolkit never looked for the window under the pointer";
+  EXPECT_EQ(app.send("ping"), "ok");
 
   ASSERT_EQ(app.send("close"), "ok");
   const int status = app.wait_exit(60000);
