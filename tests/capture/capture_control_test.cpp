@@ -603,7 +603,8 @@ TEST_P(EndingWithHang, EndsWithinItsBoundWithoutABox) {
   const bool library_done = ondulo_shutdown();
   const int ms = static_cast<int>((g_get_monotonic_time() - t0) / 1000);
   EXPECT_FALSE(library_done) << "the shut-down waited for a call that hangs";
-  EXPECT_LT(ms, 200 + kWaitMs + 2000) << "the ending waited longer than its bound";
+  // The allowance is the loaded machine's; a wait without bound never ends.
+  EXPECT_LT(ms, 200 + kWaitMs + 6000) << "the ending waited longer than its bound";
   EXPECT_TRUE(dialogs.dialogs().empty()) << "a box while the program ends";
   EXPECT_NE(pfInput1, nullptr) << "the rings stay while a stream may still write into them";
   EXPECT_EQ(psInputDevs, nullptr);

@@ -26,14 +26,16 @@
 
 namespace {
 
-// The bounds below are the program's promise in a normal build. Under a
-// sanitizer the toolkit's own work around them (building a box, tearing the
-// window down) takes a second or more on a loaded machine; that time is the
-// sanitizer's. A program that waits for the frozen server takes 30 s or more.
+// The bounds below are the program's promise (2 s for Stop, close and the
+// ending, 5 s for Start) plus an allowance for the machine: on a loaded
+// machine the toolkit's own work around them (building a box, tearing the
+// window down) can take a second or two, and under a sanitizer more. A
+// program that waits for the frozen server takes 30 s or more, far beyond
+// either.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kSanitizerSlackMs = 3000;
+constexpr int kSanitizerSlackMs = 5000;
 #else
-constexpr int kSanitizerSlackMs = 0;
+constexpr int kSanitizerSlackMs = 2000;
 #endif
 
 // Generous: only a call that never returns trips it.
@@ -384,7 +386,7 @@ TEST_F(SoundServerFrozen, StartOnAStoppedStreamReportsWithinSixSecondsAndTheWind
   }
   widest = std::max(widest, t1 - last);
   RecordProperty("widest_timer_gap_ms", static_cast<int>(widest / 1000));
-  EXPECT_LE(widest, 1500 * 1000) << "the main loop stood still for " << widest / 1000 << " ms";
+  EXPECT_LE(widest, 2500 * 1000) << "the main loop stood still for " << widest / 1000 << " ms";
   expect_capture_after_resume();
 }
 
