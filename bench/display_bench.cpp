@@ -58,8 +58,9 @@ bool window_shows_screen() {
   gint width = 0, height = 0;
   gdk_drawable_get_size(Ipixmap, &width, &height);
   const GtkAllocation& a = image1->allocation;
-  GdkPixbuf* shown = gdk_pixbuf_get_from_drawable(nullptr, image1->window, nullptr, a.x + (a.width - width) / 2,
-                                                  a.y + (a.height - height) / 2, 0, 0, width, height);
+  GdkPixbuf* shown =
+      gdk_pixbuf_get_from_drawable(nullptr, image1->window, nullptr, a.x + (a.width - width) / 2,
+                                   a.y + (a.height - height) / 2, 0, 0, width, height);
   GdkPixbuf* drawn = test::read_back(Ipixmap, width, height);
   bool same = shown && drawn;
   for (int y = 0; same && y < height; ++y)

@@ -149,8 +149,8 @@ double now_seconds() {
 }
 
 // Audio thread: the program's callback between two looks at the clock.
-int watched_callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                     PaStreamCallbackFlags flags, void* user) {
+int watched_callback(const void* input, void* output, unsigned long frames,
+                     const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* user) {
   constexpr auto r = std::memory_order_relaxed;
   const double start = now_seconds();
   const double last_end = sound.last_end.load(r);
@@ -198,8 +198,8 @@ void write_figures() {
     std::fprintf(f,
                  "ticks=%lu slowest_tick_ms=%.2f most_frames_in_one_tick=%u "
                  "least_headroom_frames=%u ticks_over_ring_limit=%lu\n",
-                 figures.ticks, figures.slowest_ms, figures.most_frames_in_tick,
-                 figures.least_headroom, figures.overrun_ticks);
+                 figures.ticks, figures.slowest_ms, figures.most_frames_in_tick, figures.least_headroom,
+                 figures.overrun_ticks);
     const double span = sound.last_end.load() - sound.first.load();
     const double per_second = span > 0 ? 1.0 / span : 0;
     std::fprintf(f,
@@ -246,8 +246,8 @@ extern "C" guint g_timeout_add(guint interval, GSourceFunc function, gpointer da
   return real(interval, function, data);
 }
 
-extern "C" PaError Pa_IsFormatSupported(const PaStreamParameters* input,
-                                        const PaStreamParameters* output, double rate) {
+extern "C" PaError Pa_IsFormatSupported(const PaStreamParameters* input, const PaStreamParameters* output,
+                                        double rate) {
   using Real = PaError (*)(const PaStreamParameters*, const PaStreamParameters*, double);
   static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "Pa_IsFormatSupported"));
   if (max_rate > 0 && input != nullptr && rate > max_rate) return paInvalidSampleRate;
@@ -255,11 +255,10 @@ extern "C" PaError Pa_IsFormatSupported(const PaStreamParameters* input,
 }
 
 extern "C" PaError Pa_OpenStream(PaStream** stream, const PaStreamParameters* input,
-                                 const PaStreamParameters* output, double rate,
-                                 unsigned long frames, PaStreamFlags flags,
-                                 PaStreamCallback* callback, void* user) {
-  using Real = PaError (*)(PaStream**, const PaStreamParameters*, const PaStreamParameters*,
-                           double, unsigned long, PaStreamFlags, PaStreamCallback*, void*);
+                                 const PaStreamParameters* output, double rate, unsigned long frames,
+                                 PaStreamFlags flags, PaStreamCallback* callback, void* user) {
+  using Real = PaError (*)(PaStream**, const PaStreamParameters*, const PaStreamParameters*, double,
+                           unsigned long, PaStreamFlags, PaStreamCallback*, void*);
   static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "Pa_OpenStream"));
   PaStreamParameters changed{};
   if (input_latency > 0 && input != nullptr) {

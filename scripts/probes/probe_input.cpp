@@ -40,8 +40,8 @@ bool device_delivers(PaDeviceIndex device, const PaDeviceInfo* info) {
   in.suggestedLatency = info->defaultLowInputLatency;
   std::atomic<unsigned long> frames{0};
   PaStream* stream = nullptr;
-  if (Pa_OpenStream(&stream, &in, nullptr, info->defaultSampleRate, 256, paNoFlag, count_frames,
-                    &frames) != paNoError)
+  if (Pa_OpenStream(&stream, &in, nullptr, info->defaultSampleRate, 256, paNoFlag, count_frames, &frames) !=
+      paNoError)
     return false;
   bool ok = false;
   if (Pa_StartStream(stream) == paNoError) {

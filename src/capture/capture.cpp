@@ -8,12 +8,12 @@
 #include "capture/devices.h"
 #include "capture/ring.h"
 #include "capture/sound_api.h"
+#include "capture/sound_worker.h"
 #include "capture/stream_parameters.h"
 #include "core/hata.h"
 #include "core/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
-#include "capture/sound_worker.h"
 
 // Test seam: the allocator of the device catalogue (calloc by default).
 void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;
@@ -129,8 +129,8 @@ bool open_capture_stream(const InputDev& dev, int channels) {
   const SoundApi& api = sound_api();
   const PaDeviceInfo* info = api.device_info(dev.iDeviceID);
   SoundRequest r = stream_request(SoundCall::kOpen, nullptr);
-  r.input =
-      capture_stream_parameters(dev.iDeviceID, channels, dSampleRate, info ? info->defaultLowInputLatency : 0.0);
+  r.input = capture_stream_parameters(dev.iDeviceID, channels, dSampleRate,
+                                      info ? info->defaultLowInputLatency : 0.0);
   r.rate = dSampleRate;
   r.frames_per_buffer = kFramesPerBuffer;
   r.callback = channels == 1 ? paFunc1In : paFunc2In;
@@ -349,9 +349,9 @@ void close_stream_at_exit() {
   const SoundApi& api = sound_api();
   PaStream* const stream = pStream;
   pStream = nullptr;
-  if (api.active(stream) == 1 &&
-      !call_sound_library(stream_request(SoundCall::kStop, stream), ending_wait_left_ms(), SoundWaiter::kEnding)
-           .returned)
+  if (api.active(stream) == 1 && !call_sound_library(stream_request(SoundCall::kStop, stream),
+                                                     ending_wait_left_ms(), SoundWaiter::kEnding)
+                                      .returned)
     return;
   call_sound_library(stream_request(SoundCall::kClose, stream), ending_wait_left_ms(), SoundWaiter::kEnding);
 }

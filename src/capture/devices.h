@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/device_record.h"
 #include "capture/sound_api.h"
+#include "core/device_record.h"
 
 // The highest rate the catalogue will ever record. The display reads up to
 // N + 3000 + k samples behind the write index of a 131072-sample ring; at the

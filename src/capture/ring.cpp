@@ -40,8 +40,8 @@ void clear_rings() {
 // and published once per buffer with release order, after the samples of
 // every frame of the buffer: a reader never sees an index ahead of its
 // samples, and the loop stays free of ordered stores.
-int paFunc1In(const void* input, void*, unsigned long frameCount,
-              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*) {
+int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo*,
+              PaStreamCallbackFlags, void*) {
   if (input == nullptr) return paContinue;
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
@@ -53,8 +53,8 @@ int paFunc1In(const void* input, void*, unsigned long frameCount,
   return paContinue;
 }
 
-int paFunc2In(const void* input, void*, unsigned long frameCount,
-              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void*) {
+int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo*,
+              PaStreamCallbackFlags, void*) {
   if (input == nullptr) return paContinue;
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;

@@ -16,10 +16,10 @@
 // in the ring.
 #pragma once
 
+#include <portaudio.h>
+
 #include <cstddef>
 #include <cstdint>
-
-#include <portaudio.h>
 
 #include "core/ring_cell.h"
 #include "core/state.h"
@@ -40,8 +40,6 @@ extern void* (*ring_calloc)(size_t count, size_t size);
 // the rings at ulPointer, which then advances by one frame. An absent input
 // buffer changes nothing. Both always return paContinue (0).
 int paFunc1In(const void* input, void* output, unsigned long frameCount,
-              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
-              void* userData);
+              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags, void* userData);
 int paFunc2In(const void* input, void* output, unsigned long frameCount,
-              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
-              void* userData);
+              const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags, void* userData);

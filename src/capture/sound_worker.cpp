@@ -149,8 +149,7 @@ SoundReply call_sound_library(const SoundRequest& request, int wait_ms, SoundWai
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(w.mutex);
-      const bool give_up =
-          g_get_monotonic_time() >= deadline || (waiter == SoundWaiter::kHandler && ending);
+      const bool give_up = g_get_monotonic_time() >= deadline || (waiter == SoundWaiter::kHandler && ending);
       if (job->done || give_up) {
         if (!job->done) job->given_up = true;
         break;

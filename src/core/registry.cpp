@@ -87,8 +87,7 @@ void add_pixmap_directory(const gchar* directory) {
 
 gchar* find_pixmap_file(const gchar* filename) {
   for (GList* elem = pixmaps_directories; elem; elem = elem->next) {
-    gchar* pathname = g_strdup_printf("%s%s%s", static_cast<gchar*>(elem->data),
-                                      G_DIR_SEPARATOR_S, filename);
+    gchar* pathname = g_strdup_printf("%s%s%s", static_cast<gchar*>(elem->data), G_DIR_SEPARATOR_S, filename);
     if (g_file_test(pathname, G_FILE_TEST_EXISTS)) return pathname;
     g_free(pathname);
   }

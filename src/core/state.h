@@ -11,34 +11,34 @@
 // No lock guards anything.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
 #include <gtk/gtk.h>
 #include <portaudio.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include "core/device_record.h"
 #include "core/ring_cell.h"
 
 // ---- capture state ----
-extern PaStream* pStream;               // open capture stream, null when none
-extern std::atomic<uint32_t> ulPointer; // next ring cell the callback writes
-extern RingCell* pfInput1;              // channel 1 ring, kRingSize cells
-extern RingCell* pfInput2;              // channel 2 ring, kRingSize cells
-extern InputDev* psInputDevs;           // usable input devices, one per CBAygitlar entry
-extern int iInputDevCount;              // number of records in psInputDevs
-extern double dSampleRate;              // rate of the stream last opened (samples/s)
-extern int32_t bDurdur;                 // 1 once capture is stopped; ends the refresh timer
+extern PaStream* pStream;                // open capture stream, null when none
+extern std::atomic<uint32_t> ulPointer;  // next ring cell the callback writes
+extern RingCell* pfInput1;               // channel 1 ring, kRingSize cells
+extern RingCell* pfInput2;               // channel 2 ring, kRingSize cells
+extern InputDev* psInputDevs;            // usable input devices, one per CBAygitlar entry
+extern int iInputDevCount;               // number of records in psInputDevs
+extern double dSampleRate;               // rate of the stream last opened (samples/s)
+extern int32_t bDurdur;                  // 1 once capture is stopped; ends the refresh timer
 
 // ---- display scaling ----
-extern int32_t iOrnSayisi;        // samples across the 300-pixel trace area (N)
-extern float fSampleNumDivPix;    // samples per pixel, N / 300
-extern float fPixDivSampleNum;    // pixels per sample, 300 / N
-extern float ksayiV;              // volts that a full-scale sample (1.0) stands for
-extern float ksayiD1;             // channel 1 pixels per volt
-extern float ksayiD2;             // channel 2 pixels per volt
-extern float ksayiDf;             // math channel pixels per volt
-extern int16_t k1ypoz;            // channel 1 vertical offset, pixels, positive is up
+extern int32_t iOrnSayisi;      // samples across the 300-pixel trace area (N)
+extern float fSampleNumDivPix;  // samples per pixel, N / 300
+extern float fPixDivSampleNum;  // pixels per sample, 300 / N
+extern float ksayiV;            // volts that a full-scale sample (1.0) stands for
+extern float ksayiD1;           // channel 1 pixels per volt
+extern float ksayiD2;           // channel 2 pixels per volt
+extern float ksayiDf;           // math channel pixels per volt
+extern int16_t k1ypoz;          // channel 1 vertical offset, pixels, positive is up
 extern int16_t k2ypoz;
 extern int16_t kfypoz;
 
@@ -50,10 +50,10 @@ extern GdkPixmap *API1kirmizi, *API1yesil, *API1sari, *API1gri, *API1turuncu;
 extern GdkPixmap *API2kirmizi, *API2yesil, *API2sari, *API2gri, *API2turuncu;
 extern GdkPixmap *API3kirmizi, *API3yesil, *API3sari, *API3gri, *API3turuncu;
 extern GdkPixmap *API4kirmizi, *API4yesil, *API4sari, *API4gri, *API4turuncu;
-extern GdkGC* gck1;     // channel 1 colour, also used for pixmap copies
-extern GdkGC* gck2;     // channel 2 colour
-extern GdkGC* gckf;     // math channel colour
-extern GdkGC* gcbeyaz;  // fixed white (caption time-base text)
+extern GdkGC* gck1;          // channel 1 colour, also used for pixmap copies
+extern GdkGC* gck2;          // channel 2 colour
+extern GdkGC* gckf;          // math channel colour
+extern GdkGC* gcbeyaz;       // fixed white (caption time-base text)
 extern PangoLayout* layout;  // caption text layout made for image1
 
 // ---- windows and menus ----

@@ -6,7 +6,9 @@
 #include "core/state.h"
 #include "display/widgets.h"
 
-double position_button_target(double v, int direction) { return (std::trunc(v / kDivisionPixels) + direction) * kDivisionPixels; }
+double position_button_target(double v, int direction) {
+  return (std::trunc(v / kDivisionPixels) + direction) * kDivisionPixels;
+}
 
 int16_t position_from_slider(double v) {
   // The adjustment keeps v within -150..150.

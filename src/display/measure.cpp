@@ -57,7 +57,8 @@ void copy_trace(const RingTrace& trace, int32_t start, int32_t count, float* out
       copy_runs(trace, start, count, out, [](float a, float b) { return b - a; });
       break;
     default:  // the negations, and whatever math_sample makes of another number
-      copy_runs(trace, start, count, out, [f = trace.math_function](float a, float b) { return math_sample(f, a, b); });
+      copy_runs(trace, start, count, out,
+                [f = trace.math_function](float a, float b) { return math_sample(f, a, b); });
       break;
   }
 }
@@ -89,7 +90,8 @@ struct LevelSums {
 
   void add(const float* samples, int32_t n);
   Levels levels() const {
-    return Levels{low, high, sum / static_cast<double>(count), std::sqrt(squares / static_cast<double>(count))};
+    return Levels{low, high, sum / static_cast<double>(count),
+                  std::sqrt(squares / static_cast<double>(count))};
   }
 };
 
@@ -179,7 +181,8 @@ void copy_traces(const RingCell* c1, const RingCell* c2, int math_function, int3
         if (out[t]) sums[t].add(out[t] + done, n);
   }
   if (levels)
-    for (int t = 0; t < 3; ++t) levels[t] = out[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
+    for (int t = 0; t < 3; ++t)
+      levels[t] = out[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
 }
 
 namespace {
@@ -230,7 +233,8 @@ Crossings rising_crossings(const float* s, int32_t n) {
 
 }  // namespace
 
-std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, double rate, int32_t max_window) {
+std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, double rate,
+                                         int32_t max_window) {
   if (!(rate > 0)) return std::nullopt;
   max_window = std::clamp(max_window, int32_t{2}, kFrequencyMaxWindow);
   std::vector<float> samples;
@@ -261,7 +265,8 @@ namespace {
 // (999.96 with three digits is 1.00e3: exponent 3).
 int rounded_exponent(double v, int digits) {
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, digits - 1);
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, digits - 1);
   const char* e = std::find(buf, r.ptr, 'e');
   if (e == r.ptr) return 0;
   // from_chars takes no '+'; the text is not terminated.

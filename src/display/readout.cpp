@@ -47,7 +47,8 @@ void set_colour(const char* name, const GdkColor& colour) {
   GtkWidget* label = main_widget(name);
   if (!label) return;
   GtkRcStyle* style = gtk_widget_get_modifier_style(label);
-  if ((style->color_flags[GTK_STATE_NORMAL] & GTK_RC_FG) && gdk_color_equal(&style->fg[GTK_STATE_NORMAL], &colour))
+  if ((style->color_flags[GTK_STATE_NORMAL] & GTK_RC_FG) &&
+      gdk_color_equal(&style->fg[GTK_STATE_NORMAL], &colour))
     return;
   gtk_widget_modify_fg(label, GTK_STATE_NORMAL, &colour);
 }
@@ -67,7 +68,8 @@ bool trace_colour(int trace, GdkColor* colour) {
 void show_row(int trace) {
   const RowLabels& row = kRows[trace];
   if (!values.on[trace]) {
-    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean}) set_text(name, "");
+    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
+      set_text(name, "");
     return;
   }
   // The user's own decimal sign.
@@ -120,7 +122,8 @@ void keep_picture(int32_t start, const bool on[kTraceCount], int math_function, 
 
 }  // namespace
 
-void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function) {
+void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
+                     int math_function) {
   set_waiting(false);
   if (schedule.triggered(g_get_monotonic_time()))
     measure_picture(write_index, trigger_point, on, math_function);
@@ -134,7 +137,8 @@ void readout_no_picture() {
 
 void readout_stopped() { set_waiting(false); }
 
-void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function) {
+void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
+                     int math_function) {
   keep_picture(trigger_point, on, math_function, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];

@@ -27,12 +27,12 @@ enum { kTraceC1 = 0, kTraceC2 = 1, kTraceMath = 2, kTraceCount = 3 };
 
 // The samples of the last drawn picture.
 struct PictureSamples {
-  bool valid = false;      // false until the first picture
-  double rate = 0;         // dSampleRate when it was drawn
-  int32_t count = 0;       // iOrnSayisi when it was drawn
+  bool valid = false;  // false until the first picture
+  double rate = 0;     // dSampleRate when it was drawn
+  int32_t count = 0;   // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};
-  int math_function = 1;   // GetFuncNo when it was drawn
-  std::vector<float> trace[kTraceCount];  // count samples of each trace that was on
+  int math_function = 1;                      // GetFuncNo when it was drawn
+  std::vector<float> trace[kTraceCount];      // count samples of each trace that was on
   std::optional<Levels> levels[kTraceCount];  // of those samples
 };
 const PictureSamples& last_picture_samples();
@@ -50,7 +50,8 @@ const ReadoutValues& readout_values();
 void readout_started();
 // A picture was drawn from ring index `trigger_point` on, by the tick that
 // loaded `write_index`; `on` tells which traces it drew.
-void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function);
+void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
+                     int math_function);
 // A tick found no trigger.
 void readout_no_picture();
 // The refresh ended (capture stopped).
@@ -58,4 +59,5 @@ void readout_stopped();
 
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.
-void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount], int math_function);
+void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
+                     int math_function);

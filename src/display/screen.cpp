@@ -56,8 +56,8 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
   gint count = 0;
   gdk_region_get_rectangles(margin, &pieces, &count);
   for (gint i = 0; i < count; ++i)
-    gtk_paint_flat_box(viewport->style, event->window, GTK_STATE_NORMAL, GTK_SHADOW_NONE, &pieces[i], viewport,
-                       "viewportbin", 0, 0, -1, -1);
+    gtk_paint_flat_box(viewport->style, event->window, GTK_STATE_NORMAL, GTK_SHADOW_NONE, &pieces[i],
+                       viewport, "viewportbin", 0, 0, -1, -1);
   g_free(pieces);
   gdk_region_destroy(margin);
   gtk_container_propagate_expose(GTK_CONTAINER(viewport), image, event);

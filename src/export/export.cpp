@@ -216,14 +216,13 @@ bool write_picture(const gchar* folder, const SaveControls& controls, bool with_
     return false;
   }
   for (int from = controls.counter;;) {
-    const int value =
-        first_free_counter(from, [&](int v) {
-          // With the samples beside it, both names must be free, so that the
-          // pair carries one number.
-          const std::string picture_name = controls.name(v);
-          return !name_is_taken(folder, picture_name.c_str()) &&
-                 !(with_samples && name_is_taken(folder, samples_file_name(picture_name).c_str()));
-        });
+    const int value = first_free_counter(from, [&](int v) {
+      // With the samples beside it, both names must be free, so that the
+      // pair carries one number.
+      const std::string picture_name = controls.name(v);
+      return !name_is_taken(folder, picture_name.c_str()) &&
+             !(with_samples && name_is_taken(folder, samples_file_name(picture_name).c_str()));
+    });
     if (value == 0) {
       hata_detail(kErrSavePicture, _("Bu ad icin 999'a kadar bos numara kalmadi."));
       return false;
@@ -300,14 +299,15 @@ gboolean encode_picture(GdkPixbuf* picture, const std::string& format, const Tak
 // picture does not; an unnumbered one replaces the last samples file as it
 // replaces the last picture. False with *message set when nothing was
 // written.
-bool write_samples_file(const gchar* folder, const std::string& name, const std::string& text, ExistingName existing,
-                        std::string* message) {
+bool write_samples_file(const gchar* folder, const std::string& name, const std::string& text,
+                        ExistingName existing, std::string* message) {
   const WriteResult result = write_file_safely(folder, name.c_str(), text.data(), text.size(), existing);
   if (result.outcome == WriteOutcome::kWritten) return true;
-  *message = name + ": " +
-             (result.outcome == WriteOutcome::kNotRegularFile ? _("duzenli bir dosya degil; oldugu gibi birakildi.")
-              : result.outcome == WriteOutcome::kNameTaken    ? g_strerror(EEXIST)
-                                                               : g_strerror(result.error));
+  *message =
+      name + ": " +
+      (result.outcome == WriteOutcome::kNotRegularFile ? _("duzenli bir dosya degil; oldugu gibi birakildi.")
+       : result.outcome == WriteOutcome::kNameTaken    ? g_strerror(EEXIST)
+                                                       : g_strerror(result.error));
   return false;
 }
 

@@ -24,7 +24,7 @@ struct TakenWith {
   int trigger_channel = 0;                 // 0: C1, 1: C2
   bool trigger_rising = true;
   bool on[kTraceCount] = {false, false, false};  // traces the picture shows
-  TraceReadout readout[kTraceCount];       // what the read-out shows, in volts
+  TraceReadout readout[kTraceCount];             // what the read-out shows, in volts
 };
 
 // "Ondulo 1.0.0".

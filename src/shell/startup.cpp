@@ -1,12 +1,11 @@
 #include "shell/startup.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 #include "capture/capture.h"
 #include "capture/ring.h"

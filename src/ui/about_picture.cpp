@@ -1,9 +1,10 @@
 // The about picture: drawn once at start-up into a 470 x 200 pixmap, so the
 // program carries no image file for it. GTK main thread only.
+#include "ui/about_picture.h"
+
 #include <cmath>
 
 #include "core/i18n.h"
-#include "ui/about_picture.h"
 
 namespace {
 

@@ -398,7 +398,8 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   pack(vbox8, numbering, FALSE, FALSE, 0);
   set_active(numbering, TRUE);
   pack(vbox8,
-       names.add(shown(gtk_check_button_new_with_mnemonic(_("Also save the samples (CSV)"))), "CHBornekkaydet"),
+       names.add(shown(gtk_check_button_new_with_mnemonic(_("Also save the samples (CSV)"))),
+                 "CHBornekkaydet"),
        FALSE, FALSE, 0);
   GtkWidget* hbox14 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox14");
   pack(vbox8, hbox14, TRUE, TRUE, 0);
@@ -603,8 +604,10 @@ void build_readout(NameList& names, GtkWidget* column) {
     attach(table, label, left, right, top, top + 1, kExpandFill, kNone);
     return label;
   };
-  static const char* const kHeaders[][2] = {
-      {"label120", N_("Frequency")}, {"label121", N_("Peak-peak")}, {"label122", N_("RMS")}, {"label123", N_("Mean")}};
+  static const char* const kHeaders[][2] = {{"label120", N_("Frequency")},
+                                            {"label121", N_("Peak-peak")},
+                                            {"label122", N_("RMS")},
+                                            {"label123", N_("Mean")}};
   for (guint c = 0; c < 4; ++c)
     gtk_widget_modify_fg(cell(kHeaders[c][0], kHeaders[c][1], c + 1, c + 2, 0, 1), GTK_STATE_NORMAL, &white);
   static const char* const kRows[][5] = {
@@ -931,9 +934,10 @@ GtkWidget* create_AboutWin() {
   pack(vbox1, names.add(shown(create_pixmap(AboutWin, nullptr)), "image17"), FALSE, FALSE, 0);
   pack(vbox1, names.add(shown(gtk_hseparator_new()), "hseparator4"), TRUE, TRUE, 0);
   // The licence note, wrapped to the width of the picture.
-  GtkWidget* licence = plain_label(
-      N_("Ondulo is free software: you may share and change it under the GNU General Public License, version 3 or "
-         "later. It comes with no warranty."));
+  GtkWidget* licence =
+      plain_label(N_("Ondulo is free software: you may share and change it under the GNU General Public "
+                     "License, version 3 or "
+                     "later. It comes with no warranty."));
   gtk_label_set_line_wrap(GTK_LABEL(licence), TRUE);
   gtk_widget_set_size_request(licence, 470, -1);
   pack(vbox1, names.add(licence, "AWlisans"), FALSE, FALSE, 0);

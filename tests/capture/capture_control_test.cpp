@@ -1,8 +1,6 @@
 // Capture control and the GTK side of the catalogue, with the real main
 // window and a stand-in sound library. Each case runs in a process of its
 // own, with a fresh start-up.
-#include "capture/capture.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -12,11 +10,11 @@
 #include "capture/capture.h"
 #include "capture/ring.h"
 #include "capture/sound_worker.h"
-#include "support/fake_sound.h"
 #include "core/hata.h"
 #include "core/i18n.h"
-#include "shell/startup.h"
 #include "core/state.h"
+#include "shell/startup.h"
+#include "support/fake_sound.h"
 #include "support/gtk_support.h"
 
 namespace {
@@ -536,13 +534,13 @@ TEST_P(LibraryHangs, CallIsGivenUpWithItsBoxAndStateAndCleanedUpWhenItReturns) {
 using Calls = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Each, LibraryHangs,
-    ::testing::Values(
-        HungCall{"OpenOnStart", "open", nothing, baslat, -27, false, Calls{"open", "close"}},
-        HungCall{"StartOnStart", "start", nothing, baslat, -28, false, Calls{"open", "start", "close"}},
-        HungCall{"StopOnStop", "stop", start_capture, durdur, -29, true,
-                 Calls{"open", "start", "stop", "close"}},
-        HungCall{"CloseOnDeviceChange", "close", start_and_stop, pick_four_channel_device, -30, false,
-                 Calls{"open", "start", "stop", "close"}}),
+    ::testing::Values(HungCall{"OpenOnStart", "open", nothing, baslat, -27, false, Calls{"open", "close"}},
+                      HungCall{"StartOnStart", "start", nothing, baslat, -28, false,
+                               Calls{"open", "start", "close"}},
+                      HungCall{"StopOnStop", "stop", start_capture, durdur, -29, true,
+                               Calls{"open", "start", "stop", "close"}},
+                      HungCall{"CloseOnDeviceChange", "close", start_and_stop, pick_four_channel_device, -30,
+                               false, Calls{"open", "start", "stop", "close"}}),
     [](const ::testing::TestParamInfo<HungCall>& info) { return std::string(info.param.name); });
 
 // The program ends while the library hangs: the ending waits for it at most
@@ -618,12 +616,12 @@ TEST_P(EndingWithHang, EndsWithinItsBoundWithoutABox) {
 void stop_capture() { durdur(); }
 INSTANTIATE_TEST_SUITE_P(
     Each, EndingWithHang,
-    ::testing::Values(
-        EndingCase{"QuitWhileStartWaits", "open", nothing, baslat, quit_from_menu, Calls{"open", "close"}},
-        EndingCase{"WindowCloseWhileStopWaits", "stop", start_capture, stop_capture, close_window,
-                   Calls{"open", "start", "stop", "close"}},
-        EndingCase{"WindowCloseWhileCapturing", "stop", start_capture, nothing, close_window,
-                   Calls{"open", "start", "stop", "close"}}),
+    ::testing::Values(EndingCase{"QuitWhileStartWaits", "open", nothing, baslat, quit_from_menu,
+                                 Calls{"open", "close"}},
+                      EndingCase{"WindowCloseWhileStopWaits", "stop", start_capture, stop_capture,
+                                 close_window, Calls{"open", "start", "stop", "close"}},
+                      EndingCase{"WindowCloseWhileCapturing", "stop", start_capture, nothing, close_window,
+                                 Calls{"open", "start", "stop", "close"}}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 // Kept last: the death test starts a fresh copy of this program.

@@ -1,11 +1,11 @@
 // Sample rings: index arithmetic and the two capture callbacks.
+#include "capture/ring.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "capture/ring.h"
 
 namespace {
 

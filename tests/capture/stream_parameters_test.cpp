@@ -16,8 +16,8 @@ TEST(CaptureStreamParameters, HostPeriodAndLatencyFollowTheRate) {
     double latency_frames;  // what PortAudio is asked for, in frames
   };
   const Case cases[] = {
-      {8000, 1, 1250},   {44100, 1, 1250},  {48000, 1, 1250},   {88200, 1, 1250},
-      {96000, 2, 5250},  {176400, 3, 9250}, {192000, 4, 13250}, {384000, 8, 29250},
+      {8000, 1, 1250},  {44100, 1, 1250},  {48000, 1, 1250},   {88200, 1, 1250},
+      {96000, 2, 5250}, {176400, 3, 9250}, {192000, 4, 13250}, {384000, 8, 29250},
   };
   const double buffer_at_48000 = 1000.0 / 48000;
   for (const Case& c : cases) {

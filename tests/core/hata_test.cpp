@@ -1,7 +1,8 @@
 // Error reporter: texts per code, title, modality, literal texts.
+#include "core/hata.h"
+
 #include <gtest/gtest.h>
 
-#include "core/hata.h"
 #include "core/state.h"
 #include "support/gtk_support.h"
 

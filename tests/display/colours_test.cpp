@@ -1,9 +1,10 @@
 // Trace colours: contexts, colour buttons, the menu items.
+#include "display/colours.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "display/colours.h"
 #include "display/refresh.h"
 #include "display/scales.h"
 #include "display_fixture.h"

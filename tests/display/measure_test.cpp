@@ -52,7 +52,8 @@ class Ring {
   void play_noise(double amplitude, int32_t end, const Signal& under = constant(0), double rate = 48000) {
     Noise noise;
     for (int32_t k = 1; k <= kRingSize; ++k)
-      ring_set(cells_.get(), sub17bit(end, k), static_cast<float>(under(-k / rate) + amplitude * noise.next()));
+      ring_set(cells_.get(), sub17bit(end, k),
+               static_cast<float>(under(-k / rate) + amplitude * noise.next()));
   }
   const RingCell* get() const { return cells_.get(); }
   RingTrace alone() const { return RingTrace{get(), nullptr, 0}; }
@@ -216,11 +217,16 @@ TEST(Format, FrequencyWithFourDigitsAndItsUnit) {
     const char* dot;
     const char* comma;
   } cases[] = {
-      {1000, "1.000 kHz", "1,000 kHz"},     {250, "250.0 Hz", "250,0 Hz"},
-      {999.96, "1.000 kHz", "1,000 kHz"},   {999.94, "999.9 Hz", "999,9 Hz"},
-      {19990, "19.99 kHz", "19,99 kHz"},    {96000, "96.00 kHz", "96,00 kHz"},
-      {150000, "150.0 kHz", "150,0 kHz"},   {20, "20.00 Hz", "20,00 Hz"},
-      {0.25, "0.250 Hz", "0,250 Hz"},       {std::nullopt, "\xE2\x80\x94", "\xE2\x80\x94"},
+      {1000, "1.000 kHz", "1,000 kHz"},
+      {250, "250.0 Hz", "250,0 Hz"},
+      {999.96, "1.000 kHz", "1,000 kHz"},
+      {999.94, "999.9 Hz", "999,9 Hz"},
+      {19990, "19.99 kHz", "19,99 kHz"},
+      {96000, "96.00 kHz", "96,00 kHz"},
+      {150000, "150.0 kHz", "150,0 kHz"},
+      {20, "20.00 Hz", "20,00 Hz"},
+      {0.25, "0.250 Hz", "0,250 Hz"},
+      {std::nullopt, "\xE2\x80\x94", "\xE2\x80\x94"},
       {std::nan(""), "\xE2\x80\x94", "\xE2\x80\x94"},
   };
   for (const auto& c : cases) {
@@ -234,14 +240,17 @@ TEST(Format, VoltsWithThreeDigitsAndItsUnit) {
     std::optional<double> volts;
     const char* text;
   } cases[] = {
-      {3.0, "3.00 V"},      {1.0606602, "1.06 V"}, {6.0, "6.00 V"},       {0.5, "500 mV"},
-      {0.9996, "1.00 V"},   {0.0123, "12.3 mV"},   {0.00123, "1.23 mV"},  {0.000123, "0.12 mV"},
-      {0.0, "0.00 mV"},     {-1e-9, "0.00 mV"},    {-0.0123, "-12.3 mV"}, {-1.5, "-1.50 V"},
+      {3.0, "3.00 V"},      {1.0606602, "1.06 V"}, {6.0, "6.00 V"},
+      {0.5, "500 mV"},      {0.9996, "1.00 V"},    {0.0123, "12.3 mV"},
+      {0.00123, "1.23 mV"}, {0.000123, "0.12 mV"}, {0.0, "0.00 mV"},
+      {-1e-9, "0.00 mV"},   {-0.0123, "-12.3 mV"}, {-1.5, "-1.50 V"},
       {12.34, "12.3 V"},    {150.2, "150 V"},      {std::nullopt, "\xE2\x80\x94"},
   };
   for (const auto& c : cases) EXPECT_EQ(format_volts(c.volts, "."), c.text);
   EXPECT_EQ(format_volts(1.0606602, ","), "1,06 V");
-  EXPECT_EQ(format_volts(0.0123, "\xD9\xAB"), "12\xD9\xAB" "3 mV");  // a two-byte decimal sign
+  EXPECT_EQ(format_volts(0.0123, "\xD9\xAB"),
+            "12\xD9\xAB"
+            "3 mV");  // a two-byte decimal sign
 }
 
 TEST(ReadoutClock, MeasuresAtMostFourTimesASecondAndWaitsHalfASecondForATrigger) {

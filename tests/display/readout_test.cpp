@@ -62,7 +62,8 @@ TEST_F(ReadoutTest, TracesThatAreOnShowTheirValuesInTheirColours) {
   EXPECT_EQ(text("LKFad"), "Cf");
   EXPECT_EQ(text("LKFfrekans"), "1.000 kHz");
   EXPECT_EQ(text("LKFtt"), "1.50 V");
-  for (const char* off : {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort"}) EXPECT_EQ(text(off), "") << off;
+  for (const char* off : {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort"})
+    EXPECT_EQ(text(off), "") << off;
   EXPECT_EQ(label_colour("LK1frekans"), 0xFFCC00u);
   EXPECT_EQ(label_colour("LKFort"), 0x99AAEEu);
   EXPECT_EQ(text("Ltetik"), "");

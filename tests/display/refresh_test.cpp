@@ -1,10 +1,11 @@
 // Whole refresh ticks on rings filled by the test, and the refresh timer.
+#include "display/refresh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "display/refresh.h"
 #include "display_fixture.h"
 
 namespace {

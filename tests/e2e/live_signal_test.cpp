@@ -8,8 +8,8 @@
 // lies 0.5 * 3 * 30 = 45 rows away from the zero row 151, and the 10 ms on
 // screen hold 10 periods of 1 kHz (30 columns each) and 2.5 periods of 250 Hz
 // (120 columns each), whatever the sample rate the program opens.
-#include <gtest/gtest.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -227,8 +227,9 @@ class LiveScope : public ::testing::Test {
       bool steady = true;
       for (const Shown& t : traces) steady = steady && input_was_steady(p, t);
       if (steady || HasFatalFailure()) return p;
-      std::printf("frame %d shows a disturbed input signal (feeder under-runs meanwhile: %ld); taking another\n",
-                  attempt, test::feeder_underruns() - underruns);
+      std::printf(
+          "frame %d shows a disturbed input signal (feeder under-runs meanwhile: %ld); taking another\n",
+          attempt, test::feeder_underruns() - underruns);
       if (live) wait_frames(3);
     }
     std::printf("no frame with a steady input; checking the last one\n");
@@ -468,8 +469,8 @@ TEST_F(LiveScope, AfterStopTheScreenAndANewSaveKeepTheLastFrame) {
 // then lets the signal feeder fall behind, and a measurement over such a gap
 // is not the known signal, so each value need only show once. Returns the
 // labels that never showed their value, with what they showed last.
-std::string LiveScopeReadoutMisses(OnduloProcess& app, std::vector<std::pair<std::string, std::string>> wanted,
-                                   int seconds) {
+std::string LiveScopeReadoutMisses(OnduloProcess& app,
+                                   std::vector<std::pair<std::string, std::string>> wanted, int seconds) {
   std::map<std::string, std::string> last;
   for (int i = 0; i < seconds * 10 && !wanted.empty(); ++i) {
     for (auto it = wanted.begin(); it != wanted.end();) {
@@ -479,7 +480,8 @@ std::string LiveScopeReadoutMisses(OnduloProcess& app, std::vector<std::pair<std
     if (!wanted.empty()) sleep_ms(100);
   }
   std::string misses;
-  for (const auto& w : wanted) misses += w.first + " shows \"" + last[w.first] + "\", not \"" + w.second + "\"; ";
+  for (const auto& w : wanted)
+    misses += w.first + " shows \"" + last[w.first] + "\", not \"" + w.second + "\"; ";
   return misses;
 }
 
@@ -499,7 +501,8 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
                                    60),
             "");
   run("spin sbRefVolt 6");
-  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
+  EXPECT_EQ(
+      LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
 }
 
 // The test signal plus a second stream of 0.6 mixed into the same sink:
@@ -540,7 +543,8 @@ TEST_F(LiveScope, ReadoutSaysWhenTheSignalNeverCrossesZero) {
   ASSERT_TRUE(lifted.started());
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "");
   lifted.stop();
-  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "") << "the next triggered picture ends the wait";
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "")
+      << "the next triggered picture ends the wait";
 }
 
 TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
@@ -569,9 +573,11 @@ TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
     }
     EXPECT_EQ(line, "time_s,C1_V");
     double t = 0, v = 0;
-    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf", &t, &v) == 2) rows.push_back({t, v});
+    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf", &t, &v) == 2)
+      rows.push_back({t, v});
     double worst = 0;
-    for (const auto& r : rows) worst = std::max(worst, std::fabs(r[1] - amplitude * std::sin(2 * M_PI * 1000 * r[0])));
+    for (const auto& r : rows)
+      worst = std::max(worst, std::fabs(r[1] - amplitude * std::sin(2 * M_PI * 1000 * r[0])));
     if (frequency == "1.000 kHz" && worst < 0.1 * amplitude) break;
     std::printf("attempt %d: read-out %s, samples %.3f V off one sine; taking another\n", attempt,
                 frequency.c_str(), worst);

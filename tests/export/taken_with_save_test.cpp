@@ -69,8 +69,8 @@ TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
     return value ? std::string(value) : std::string("(none)");
   };
   EXPECT_EQ(chunk("Software"), "Ondulo 1.0.0");
-  EXPECT_TRUE(std::regex_match(chunk("Creation Time"),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+  EXPECT_TRUE(
+      std::regex_match(chunk("Creation Time"), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
       << chunk("Creation Time");
   // The selected device, whose name the status bar shows.
   if (label_text("Laygit") != "No Device.") {
@@ -96,7 +96,8 @@ TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
 }
 
 TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
-  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet")))) << "off at start";
+  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet"))))
+      << "off at start";
   draw_sine();
   want_samples(true);
   set_combo("CBbicim", 1);  // beside any format

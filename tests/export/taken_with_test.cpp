@@ -87,7 +87,8 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   const std::vector<std::string> lines = lines_of(samples_csv(taken, s));
   const TextPairs texts = picture_texts(taken);
   ASSERT_EQ(lines.size(), texts.size() + 1 + 3);
-  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
   const std::vector<std::string> table(lines.begin() + texts.size(), lines.end());
   const std::vector<std::string> expected = {
       "time_s,C1_V,Cf_V",

@@ -23,12 +23,12 @@ class InstalledTree : public ::testing::Test {
 };
 
 TEST_F(InstalledTree, HasEveryFileInItsPlace) {
-  for (const std::string& f : std::vector<std::string>
-       {"bin/ondulo", "share/locale/tr/LC_MESSAGES/wavepkg.mo", "share/locale/en/LC_MESSAGES/wavepkg.mo",
-        "share/applications/" + kAppId + ".desktop", "share/icons/hicolor/scalable/apps/ondulo.svg",
-        "share/icons/hicolor/48x48/apps/ondulo.png", "share/icons/hicolor/64x64/apps/ondulo.png",
-        "share/icons/hicolor/128x128/apps/ondulo.png", "share/metainfo/" + kAppId + ".metainfo.xml",
-        "share/man/man1/ondulo.1.gz", "share/doc/ondulo/copyright", "share/doc/ondulo/changelog.gz"})
+  for (const std::string& f : std::vector<std::string>{
+           "bin/ondulo", "share/locale/tr/LC_MESSAGES/wavepkg.mo", "share/locale/en/LC_MESSAGES/wavepkg.mo",
+           "share/applications/" + kAppId + ".desktop", "share/icons/hicolor/scalable/apps/ondulo.svg",
+           "share/icons/hicolor/48x48/apps/ondulo.png", "share/icons/hicolor/64x64/apps/ondulo.png",
+           "share/icons/hicolor/128x128/apps/ondulo.png", "share/metainfo/" + kAppId + ".metainfo.xml",
+           "share/man/man1/ondulo.1.gz", "share/doc/ondulo/copyright", "share/doc/ondulo/changelog.gz"})
     EXPECT_TRUE(file_exists(path(f))) << f;
   EXPECT_TRUE(is_directory(path("share/wavepkg/pixmaps")));
   RunResult ls = run({"/bin/ls", "-A", path("share/wavepkg/pixmaps")}, {});
@@ -53,10 +53,12 @@ TEST_F(InstalledTree, IconPngsHaveTheSizesOfTheirFolders) {
 
 TEST_F(InstalledTree, IsFreeSoftwareUnderGplVersion3OrLater) {
   const std::string metainfo = read_file(path("share/metainfo/" + kAppId + ".metainfo.xml"));
-  EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos) << metainfo;
+  EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos)
+      << metainfo;
   // Debian's machine-readable form, pointing at the system's copy of the text.
   const std::string copyright = read_file(path("share/doc/ondulo/copyright"));
-  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+  EXPECT_EQ(
+      copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
       << copyright;
   EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos);
   EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos);
@@ -90,19 +92,20 @@ TEST_F(InstalledTree, MetainfoPassesPedanticAppstreamValidation) {
   // Issues of every severity, pedantic hints included, are one line each.
   EXPECT_FALSE(std::regex_search(r.out + r.err, std::regex("(^|\n)[EWIP]: "))) << r.out << r.err;
   const std::string metainfo = read_file(path("share/metainfo/" + kAppId + ".metainfo.xml"));
-  for (const char* part : {"<url type=\"homepage\">https://", "<screenshot type=\"default\">",
-                           "<release version=\"1.0.0\""})
+  for (const char* part :
+       {"<url type=\"homepage\">https://", "<screenshot type=\"default\">", "<release version=\"1.0.0\""})
     EXPECT_NE(metainfo.find(part), std::string::npos) << part;
 }
 
 TEST_F(InstalledTree, ManualPageFormatsWithoutWarnings) {
   const std::string man = find_on_path("man");
   ASSERT_FALSE(man.empty()) << "man is not installed (the test command installs it)";
-  RunResult r = run({man, "--warnings", "-l", path("share/man/man1/ondulo.1.gz")}, {"MANWIDTH=80", "MAN_KEEP_FORMATTING="});
+  RunResult r = run({man, "--warnings", "-l", path("share/man/man1/ondulo.1.gz")},
+                    {"MANWIDTH=80", "MAN_KEEP_FORMATTING="});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CHOOSING A SOUND CARD", "SAVING PICTURES",
-                              "FILES"})
+  for (const char* section :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CHOOSING A SOUND CARD", "SAVING PICTURES", "FILES"})
     EXPECT_NE(r.out.find(section), std::string::npos) << section;
 }
 
@@ -140,7 +143,8 @@ bool all_objects_marked_for_cet(const std::string& readelf, const std::string& f
 void expect_hardened(const std::string& deb) {
   const std::string hardening_check = find_on_path("hardening-check");
   const std::string readelf = find_on_path("readelf");
-  ASSERT_FALSE(hardening_check.empty()) << "hardening-check is not installed (devscripts; the test command installs it)";
+  ASSERT_FALSE(hardening_check.empty())
+      << "hardening-check is not installed (devscripts; the test command installs it)";
   ASSERT_FALSE(readelf.empty());
   TempDir unpacked;
   ASSERT_EQ(run({find_on_path("dpkg-deb"), "-x", deb, unpacked.path()}, {}).exit_status, 0);
@@ -151,9 +155,10 @@ void expect_hardened(const std::string& deb) {
 #if defined(__x86_64__) || defined(__i386__)
   bool start_files_marked = true;
   for (const char* start_file : {"Scrt1.o", "crti.o"}) {
-    RunResult where = run({cache_value("CMAKE_CXX_COMPILER"), std::string("-print-file-name=") + start_file}, {});
-    start_files_marked =
-        start_files_marked && all_objects_marked_for_cet(readelf, where.out.substr(0, where.out.find('\n')), 1);
+    RunResult where =
+        run({cache_value("CMAKE_CXX_COMPILER"), std::string("-print-file-name=") + start_file}, {});
+    start_files_marked = start_files_marked &&
+                         all_objects_marked_for_cet(readelf, where.out.substr(0, where.out.find('\n')), 1);
   }
   if (!start_files_marked) {
     argv.push_back("--nocfprotection");
@@ -165,7 +170,8 @@ void expect_hardened(const std::string& deb) {
     while (std::getline(found, library)) {
       RunResult members = run({find_on_path("ar"), "t", library}, {});
       size_t objects = size_t(std::count(members.out.begin(), members.out.end(), '\n'));
-      EXPECT_TRUE(all_objects_marked_for_cet(readelf, library, objects)) << library << " built without -fcf-protection";
+      EXPECT_TRUE(all_objects_marked_for_cet(readelf, library, objects))
+          << library << " built without -fcf-protection";
       ++checked;
     }
     EXPECT_GT(checked, 0) << "no libondulo_*.a under " << ONDULO_BINARY_DIR;
@@ -188,31 +194,36 @@ TEST(DebianPackage, HoldsTheInstalledTreeNamesItsLibrariesAndPassesLintianAndHar
   // package for every check: two cpack runs at once would build in the same
   // tree.
   TempDir out;
-  RunResult built = run({cpack, "-G", "DEB", "--config", std::string(ONDULO_BINARY_DIR) + "/CPackConfig.cmake", "-B",
-                         out.path()},
+  RunResult built = run({cpack, "-G", "DEB", "--config",
+                         std::string(ONDULO_BINARY_DIR) + "/CPackConfig.cmake", "-B", out.path()},
                         {}, 0, 150000);
   ASSERT_EQ(built.exit_status, 0) << built.out << built.err
-                                  << read_file(out.path() + "/_CPack_Packages/Linux/DEB/PreinstallOutput.log");
+                                  << read_file(out.path() +
+                                               "/_CPack_Packages/Linux/DEB/PreinstallOutput.log");
   RunResult found = run({"/usr/bin/find", out.path(), "-maxdepth", "1", "-name", "ondulo_*.deb"}, {});
   std::string deb = found.out.substr(0, found.out.find('\n'));
   ASSERT_FALSE(deb.empty()) << built.out;
 
   RunResult listing = run({dpkg_deb, "--contents", deb}, {});
   ASSERT_EQ(listing.exit_status, 0) << listing.err;
-  for (const std::string& f : std::vector<std::string>
-       {"./usr/bin/ondulo", "./usr/share/locale/tr/LC_MESSAGES/wavepkg.mo", "./usr/share/locale/en/LC_MESSAGES/wavepkg.mo",
-        "./usr/share/wavepkg/pixmaps/", "./usr/share/applications/" + kAppId + ".desktop",
-        "./usr/share/icons/hicolor/48x48/apps/ondulo.png", "./usr/share/icons/hicolor/64x64/apps/ondulo.png",
-        "./usr/share/icons/hicolor/128x128/apps/ondulo.png", "./usr/share/icons/hicolor/scalable/apps/ondulo.svg",
-        "./usr/share/metainfo/" + kAppId + ".metainfo.xml", "./usr/share/man/man1/ondulo.1.gz",
-        "./usr/share/doc/ondulo/copyright", "./usr/share/doc/ondulo/changelog.gz"})
+  for (const std::string& f : std::vector<std::string>{
+           "./usr/bin/ondulo", "./usr/share/locale/tr/LC_MESSAGES/wavepkg.mo",
+           "./usr/share/locale/en/LC_MESSAGES/wavepkg.mo", "./usr/share/wavepkg/pixmaps/",
+           "./usr/share/applications/" + kAppId + ".desktop",
+           "./usr/share/icons/hicolor/48x48/apps/ondulo.png",
+           "./usr/share/icons/hicolor/64x64/apps/ondulo.png",
+           "./usr/share/icons/hicolor/128x128/apps/ondulo.png",
+           "./usr/share/icons/hicolor/scalable/apps/ondulo.svg",
+           "./usr/share/metainfo/" + kAppId + ".metainfo.xml", "./usr/share/man/man1/ondulo.1.gz",
+           "./usr/share/doc/ondulo/copyright", "./usr/share/doc/ondulo/changelog.gz"})
     EXPECT_NE(listing.out.find(" " + f + "\n"), std::string::npos) << f << " missing from\n" << listing.out;
   // Only the program and its data: nothing of the test suite or benchmarks.
   std::istringstream lines(listing.out);
   std::string line;
   while (std::getline(lines, line)) {
     std::string file = line.substr(line.rfind(' ') + 1);
-    EXPECT_TRUE(file.rfind("./usr/bin/", 0) != 0 || file == "./usr/bin/" || file == "./usr/bin/ondulo") << file;
+    EXPECT_TRUE(file.rfind("./usr/bin/", 0) != 0 || file == "./usr/bin/" || file == "./usr/bin/ondulo")
+        << file;
     EXPECT_EQ(file.find("test"), std::string::npos) << file;
     EXPECT_EQ(file.find("bench"), std::string::npos) << file;
   }

@@ -1,8 +1,8 @@
 // The installed program: run from a temporary prefix under the private X
 // server, in Turkish, in English and under the C locale, with the label
 // probe reading what its windows show through the installed catalogues.
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <libintl.h>
 #include <sys/stat.h>
 
@@ -35,7 +35,8 @@ void expect_quiet(const std::string& err) {
   std::istringstream lines(err);
   std::string line;
   while (std::getline(lines, line))
-    if (line.find("GtkSpinButton: setting an adjustment with non-zero page size is deprecated") == std::string::npos)
+    if (line.find("GtkSpinButton: setting an adjustment with non-zero page size is deprecated") ==
+        std::string::npos)
       rest += line + "\n";
   for (const char* marker : {"Gtk-WARNING", "Gtk-CRITICAL", "GLib-CRITICAL", "GLib-GObject-CRITICAL",
                              "GLib-GObject-WARNING", "Gdk-CRITICAL", "Widget not found"})
@@ -46,11 +47,11 @@ void expect_quiet(const std::string& err) {
 // its windows must show then.
 struct LanguageCase {
   const char* what;
-  const char* language;  // LANGUAGE
-  const char* locale;    // LC_ALL; "" for the C locale
+  const char* language;                                    // LANGUAGE
+  const char* locale;                                      // LC_ALL; "" for the C locale
   std::vector<std::string> shown;                          // somewhere in a window
   std::vector<std::pair<std::string, std::string>> texts;  // report key, the one text under it
-  const char* rate_pattern;  // "%8.2f" of the running rate, null: not checked
+  const char* rate_pattern;                                // "%8.2f" of the running rate, null: not checked
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.what; }
@@ -99,14 +100,16 @@ const LanguageCase kLanguageCases[] = {
 
 std::string language_case_name(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.what; }
 
-INSTANTIATE_TEST_SUITE_P(Languages, InstalledLanguage, ::testing::ValuesIn(kLanguageCases), language_case_name);
+INSTANTIATE_TEST_SUITE_P(Languages, InstalledLanguage, ::testing::ValuesIn(kLanguageCases),
+                         language_case_name);
 
 TEST(InstalledProgram, ShowsOnlyTextsOfTheTemplate) {
   // Under the C locale every text a window shows is a text of the template;
   // the probe reports what start-up fills in from the machine (folder,
   // device names) apart.
   std::set<std::string> template_ids;
-  for (const PoEntry& e : read_po(std::string(ONDULO_SOURCE_DIR) + "/po/wavepkg.pot")) template_ids.insert(e.msgid);
+  for (const PoEntry& e : read_po(std::string(ONDULO_SOURCE_DIR) + "/po/wavepkg.pot"))
+    template_ids.insert(e.msgid);
   TempDir prefix;
   install_build_tree(prefix.path());
   Report report = probe_installed_program(prefix.path(), "", "");

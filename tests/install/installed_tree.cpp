@@ -1,8 +1,8 @@
 #include "installed_tree.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,7 +110,8 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     int elapsed =
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
     if (kill_after_ms > 0 && !terminated && elapsed >= kill_after_ms) {
       result.killed = true;
       terminated = true;
@@ -252,8 +253,9 @@ std::string single(const Report& report, const std::string& key) {
   return it == report.end() || it->second.empty() ? "<missing>" : it->second.front();
 }
 
-Report probe_installed_program(const std::string& prefix, const std::string& language, const std::string& locale,
-                               RunResult* result, const std::vector<std::string>& extra_env) {
+Report probe_installed_program(const std::string& prefix, const std::string& language,
+                               const std::string& locale, RunResult* result,
+                               const std::vector<std::string>& extra_env) {
   TempDir dir;
   const std::string report_path = dir.path() + "/report.txt";
   const std::string probe = std::string(ONDULO_BINARY_DIR) + "/tests/install/probe/libondulo_label_probe.so";
@@ -262,9 +264,10 @@ Report probe_installed_program(const std::string& prefix, const std::string& lan
   // folder; give it one that exists.
   const std::string data_home = dir.path() + "/user-data";
   mkdir(data_home.c_str(), 0700);
-  std::vector<std::string> env = {"GTK_MODULES=" + probe, "ONDULO_PROBE_REPORT=" + report_path,
-                                  "LANGUAGE=" + language, "LC_ALL=" + (locale.empty() ? std::string("C") : locale),
-                                  "LANG=" + locale, "XDG_DATA_HOME=" + data_home};
+  std::vector<std::string> env = {
+      "GTK_MODULES=" + probe, "ONDULO_PROBE_REPORT=" + report_path,
+      "LANGUAGE=" + language, "LC_ALL=" + (locale.empty() ? std::string("C") : locale),
+      "LANG=" + locale,       "XDG_DATA_HOME=" + data_home};
   // In a sanitizer build the program's leak check runs at its end; full
   // allocation stacks let the suppressions of the toolkit's own one-time
   // allocations see past their first frames.

@@ -74,7 +74,8 @@ std::string single(const Report& report, const std::string& key);
 // locale) and returns the probe's report, failing the test when the program
 // does not run to its normal end. `extra_env` entries come last (as run()
 // takes them) and so override the probe's own.
-Report probe_installed_program(const std::string& prefix, const std::string& language, const std::string& locale,
-                               RunResult* result = nullptr, const std::vector<std::string>& extra_env = {});
+Report probe_installed_program(const std::string& prefix, const std::string& language,
+                               const std::string& locale, RunResult* result = nullptr,
+                               const std::vector<std::string>& extra_env = {});
 
 }  // namespace install_test

@@ -19,11 +19,11 @@ const std::string kPoDir = std::string(ONDULO_SOURCE_DIR) + "/po";
 TEST(Template, HoldsEveryTextTheSourcesMark) {
   // The same extraction the build runs, here always fatal.
   TempDir work;
-  RunResult r = run({cmake_command(), "-DMODE=check", "-DFATAL=ON", "-DSOURCE_DIR=" + std::string(ONDULO_SOURCE_DIR),
-                     "-DPO_DIR=" + kPoDir, "-DWORK_DIR=" + work.path(), "-DDOMAIN=wavepkg", "-DVERSION=1.0.0",
-                     "-DLANGUAGES=en,tr", "-DXGETTEXT=" + find_on_path("xgettext"),
-                     "-DMSGMERGE=" + find_on_path("msgmerge"), "-DMSGCMP=" + find_on_path("msgcmp"), "-P",
-                     kPoDir + "/po-tool.cmake"},
+  RunResult r = run({cmake_command(), "-DMODE=check", "-DFATAL=ON",
+                     "-DSOURCE_DIR=" + std::string(ONDULO_SOURCE_DIR), "-DPO_DIR=" + kPoDir,
+                     "-DWORK_DIR=" + work.path(), "-DDOMAIN=wavepkg", "-DVERSION=1.0.0", "-DLANGUAGES=en,tr",
+                     "-DXGETTEXT=" + find_on_path("xgettext"), "-DMSGMERGE=" + find_on_path("msgmerge"),
+                     "-DMSGCMP=" + find_on_path("msgcmp"), "-P", kPoDir + "/po-tool.cmake"},
                     {});
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
 }
@@ -40,7 +40,8 @@ TEST(Catalogues, TranslateEveryTextOfTheTemplate) {
       EXPECT_FALSE(e.msgstr.empty()) << "untranslated: " << e.msgid;
       if (!e.fuzzy && !e.msgstr.empty()) translated.insert(e.msgid);
     }
-    for (const std::string& id : template_ids) EXPECT_TRUE(translated.count(id)) << "not in " << lang << ".po: " << id;
+    for (const std::string& id : template_ids)
+      EXPECT_TRUE(translated.count(id)) << "not in " << lang << ".po: " << id;
   }
 }
 
@@ -60,12 +61,15 @@ const Expected kExpected[] = {
     {"Görünüm", "Görünüm", "View"},
     {"_Dosya", "_Dosya", "_File"},
     {"HATA - Ondulo", "HATA - Ondulo", "ERROR - Ondulo"},
-    {"Portaudio Veri Akımi Acilamadi.", "Portaudio Veri Akımı Açılamadı.", "The PortAudio stream could not be opened."},
-    {"OpenStream fonksiyonu basarisiz oldu.", "OpenStream fonksiyonu başarısız oldu.", "The OpenStream function failed."},
+    {"Portaudio Veri Akımi Acilamadi.", "Portaudio Veri Akımı Açılamadı.",
+     "The PortAudio stream could not be opened."},
+    {"OpenStream fonksiyonu basarisiz oldu.", "OpenStream fonksiyonu başarısız oldu.",
+     "The OpenStream function failed."},
     {"Portaudio Veri Akimi Durdurulamadi.", "Portaudio Veri Akımı Durdurulamadı.",
      "The PortAudio stream could not be stopped."},
     {"Tanimlanmamis Hata.", "Tanımlanmamış Hata.", "Undefined error."},
-    {"Programi kapatip tekrar aciniz.", "Programı kapatıp tekrar açınız.", "Close the program and open it again."},
+    {"Programi kapatip tekrar aciniz.", "Programı kapatıp tekrar açınız.",
+     "Close the program and open it again."},
 };
 
 // Looks the texts up the way the program does: the domain bound to
@@ -80,9 +84,13 @@ void expect_installed_catalogue(const char* language, const char* locale, const 
   for (const Expected& e : kExpected) EXPECT_STREQ(dgettext("wavepkg", e.msgid), e.*column) << e.msgid;
 }
 
-TEST(InstalledCatalogues, GiveTurkishUnderLanguageTr) { expect_installed_catalogue("tr", "tr_TR.UTF-8", &Expected::tr); }
+TEST(InstalledCatalogues, GiveTurkishUnderLanguageTr) {
+  expect_installed_catalogue("tr", "tr_TR.UTF-8", &Expected::tr);
+}
 
-TEST(InstalledCatalogues, GiveEnglishUnderLanguageEn) { expect_installed_catalogue("en", "en_US.UTF-8", &Expected::en); }
+TEST(InstalledCatalogues, GiveEnglishUnderLanguageEn) {
+  expect_installed_catalogue("en", "en_US.UTF-8", &Expected::en);
+}
 
 TEST(InstalledCatalogues, LeaveEveryTextAsItIsUnderTheCLocale) {
   TempDir prefix;

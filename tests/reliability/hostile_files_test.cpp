@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "export/export.h"
 #include "reliability_support.h"
-#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace {

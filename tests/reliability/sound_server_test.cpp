@@ -1,12 +1,11 @@
 // Faults of the sound server while the oscilloscope uses it: killed while
 // capturing, gone before Start, gone while the stream is stopped, suspended
 // for two seconds, frozen (stopped with SIGSTOP, as a hung server or a
-// stalled Bluetooth device behaves) while the user works the program. Each case runs the real start-up and the real handlers
-// against a PulseAudio server of its own (the shared server of the test
-// command is never touched), and guards every call that might block for
-// ever with a watchdog: a hang fails the case with the name of the call.
+// stalled Bluetooth device behaves) while the user works the program. Each case runs the real start-up and
+// the real handlers against a PulseAudio server of its own (the shared server of the test command is never
+// touched), and guards every call that might block for ever with a watchdog: a hang fails the case with the
+// name of the call.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -45,7 +44,6 @@ const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
 const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
 const char kStopFailed[] = "Portaudio Veri Akimi Durdurulamadi.";
 const char kCloseFailed[] = "Portaudio Veri Akimi Kapatilamadi.";
-
 
 float loudest_sample() {
   float m = 0;
@@ -458,6 +456,8 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
 INSTANTIATE_TEST_SUITE_P(Ways, SoundServerFrozenAtTheEnd,
                          ::testing::Values(Ending{"WindowClose", "close"}, Ending{"MenuQuit", "click Mcik1"},
                                            Ending{"ToolbarQuit", "click Tcik"}),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Start-up and shut-down of the whole program, run in child processes so that
 // exit statuses and standard output can be checked.
-#include <gtest/gtest.h>
+#include "shell/startup.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +11,8 @@
 
 #include "capture/ring.h"
 #include "core/i18n.h"
-#include "shell/paths.h"
-#include "shell/startup.h"
 #include "core/state.h"
+#include "shell/paths.h"
 
 namespace {
 
@@ -99,10 +99,12 @@ TEST(Startup, NormalRunBindsTheCatalogueAndEndsWithStatus0) {
     ok = ok && std::string(package_locale_dir) == want_locale;
     g_free(want_locale);
     // The window's destruction ends the loop, as closing it does.
-    g_idle_add([](gpointer) -> gboolean {
-      gtk_widget_destroy(MainWin);
-      return FALSE;
-    }, nullptr);
+    g_idle_add(
+        [](gpointer) -> gboolean {
+          gtk_widget_destroy(MainWin);
+          return FALSE;
+        },
+        nullptr);
     gtk_main();
     ondulo_shutdown();
     printf("%s", ok ? "ok" : "bad");

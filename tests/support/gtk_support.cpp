@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <filesystem>
 
 #include "capture/capture.h"
-#include "shell/startup.h"
-#include "core/state.h"
 #include "core/registry.h"
+#include "core/state.h"
+#include "shell/startup.h"
 #include "support/sound_server.h"
 
 namespace test {

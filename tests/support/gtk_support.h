@@ -2,12 +2,12 @@
 // The test command provides a private Xvfb (DISPLAY) and PulseAudio server.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace test {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup.h"
-#include "core/state.h"
-#include "support/gtk_support.h"
 #include "core/registry.h"
+#include "core/state.h"
+#include "shell/startup.h"
+#include "support/gtk_support.h"
 #include "ui/x_events.h"
 
 namespace {

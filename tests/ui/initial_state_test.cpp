@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "core/registry.h"
 #include "core/state.h"
 #include "support/gtk_support.h"
-#include "core/registry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/registry.h"
 #include "support/gtk_support.h"
 #include "ui/interface.h"
-#include "core/registry.h"
 
 namespace {
 

@@ -67,7 +67,8 @@ void dump_combo(GtkComboBox* combo) {
       gtk_tree_model_get_column_type(model, 0) != G_TYPE_STRING)
     return;
   GtkTreeIter iter;
-  for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok; ok = gtk_tree_model_iter_next(model, &iter)) {
+  for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+       ok = gtk_tree_model_iter_next(model, &iter)) {
     gchar* text = nullptr;
     gtk_tree_model_get(model, &iter, 0, &text, -1);
     write_line("combo", text);
@@ -115,7 +116,8 @@ void dump_widget(GtkWidget* w, gpointer) {
   }
   if (GTK_IS_FILE_CHOOSER(w)) {
     GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(w));
-    for (GSList* f = filters; f; f = f->next) write_line("filter", gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+    for (GSList* f = filters; f; f = f->next)
+      write_line("filter", gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
     g_slist_free(filters);
     return;  // its own widgets carry the toolkit's texts
   }
@@ -128,7 +130,8 @@ void dump_widget(GtkWidget* w, gpointer) {
   if (GTK_IS_NOTEBOOK(w)) {
     GtkNotebook* nb = GTK_NOTEBOOK(w);
     for (int i = 0; i < gtk_notebook_get_n_pages(nb); ++i)
-      if (GtkWidget* tab = gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i))) dump_widget(tab, nullptr);
+      if (GtkWidget* tab = gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)))
+        dump_widget(tab, nullptr);
   }
   dump_children(w);
 }
@@ -159,8 +162,8 @@ void write_named(const char* phase, const char* name) {
 }
 
 void write_named_controls(const char* phase) {
-  for (const char* name : {"Ldurum", "Lkanal", "Lornekleme", "Laygit", "Ldizin", "Mdosya", "Mgorunum", "Myardim", "Mkaydet", "Mac",
-                           "Mcik1"})
+  for (const char* name : {"Ldurum", "Lkanal", "Lornekleme", "Laygit", "Ldizin", "Mdosya", "Mgorunum",
+                           "Myardim", "Mkaydet", "Mac", "Mcik1"})
     write_named(phase, name);
 }
 
@@ -172,8 +175,8 @@ void write_window_class() {
   GdkAtom type;
   gint format = 0, length = 0;
   guchar* data = nullptr;
-  if (gdk_property_get(window, gdk_atom_intern_static_string("WM_CLASS"), GDK_TARGET_STRING, 0, 1024, FALSE, &type,
-                       &format, &length, &data)) {
+  if (gdk_property_get(window, gdk_atom_intern_static_string("WM_CLASS"), GDK_TARGET_STRING, 0, 1024, FALSE,
+                       &type, &format, &length, &data)) {
     std::string both(reinterpret_cast<const char*>(data), length);
     size_t end = both.find('\0');
     if (end != std::string::npos) write_line("wmclass", both.substr(end + 1).c_str());
