@@ -8,7 +8,7 @@ ONDULO_PACKAGES=(
   libgtk2.0-dev portaudio19-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
-  locales desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin
+  clang-format locales desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin
   lintian devscripts
 )
 
@@ -56,4 +56,16 @@ ondulo_build() {
   local dir=$1; shift
   cmake -S "$ONDULO_ROOT" -B "$ONDULO_ROOT/$dir" "$@" >/dev/null
   cmake --build "$ONDULO_ROOT/$dir" -j "$(nproc)"
+}
+
+# check_format: fails, listing the places, when clang-format (with the tree's
+# .clang-format) would change any C++ source of the project.
+check_format() {
+  local files=()
+  mapfile -t files < <(cd "$ONDULO_ROOT" &&
+    find src tests bench scripts -name build -prune -o \( -name '*.cpp' -o -name '*.h' \) -type f -print | sort)
+  if ! (cd "$ONDULO_ROOT" && clang-format --dry-run --Werror "${files[@]}"); then
+    echo "clang-format would change the files above; run: clang-format -i FILE..." >&2
+    return 1
+  fi
 }
