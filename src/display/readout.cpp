@@ -94,30 +94,72 @@ void set_waiting(bool waiting) {
 
 }  // namespace
 
-const PictureSamples& last_picture_samples() { return picture; }
+namespace {
+
+// Copies the picture's samples out of the rings, once per picture. A tick
+// only notes where its picture lies: copying 96000 samples of three traces on
+// every tick would cost more than the drawing. The copy is made when the
+// read-out measures or when a save asks for the samples; until then the
+// picture's window stays behind the write index, and the samples are good as
+// long as the capture has not come round the ring onto them.
+void copy_picture_samples(std::optional<Levels>* levels) {
+  float* out[kTraceCount] = {nullptr, nullptr, nullptr};
+  for (int t = 0; t < kTraceCount; ++t) {
+    if (!picture.on[t]) continue;
+    picture.trace[t].resize(picture.count);
+    out[t] = picture.trace[t].data();
+  }
+  copy_traces(pfInput1, pfInput2, picture.math_function, picture.start, picture.count, out, levels);
+  picture.copied = true;
+}
+
+bool picture_still_in_rings() {
+  const int32_t written =
+      sub17bit(static_cast<int32_t>(ulPointer.load(std::memory_order_acquire)), picture.write_index);
+  return written <= kRingSize - sub17bit(picture.write_index, picture.start);
+}
+
+}  // namespace
+
+const PictureSamples& last_picture_samples() {
+  if (picture.valid && !picture.copied && !picture.lost) {
+    if (picture_still_in_rings())
+      copy_picture_samples(nullptr);
+    else
+      picture.lost = true;
+  }
+  return picture;
+}
 const ReadoutValues& readout_values() { return values; }
 
-void readout_started() { schedule.started(g_get_monotonic_time()); }
+void readout_started() {
+  schedule.started(g_get_monotonic_time());
+  // Start clears the rings: a picture whose samples were not copied yet
+  // cannot be copied any more.
+  if (picture.valid && !picture.copied) picture.lost = true;
+}
 
 namespace {
 
-// Keeps the picture drawn from `start` on; with its levels when the read-out
-// is about to show them (taken in the same pass over the samples).
-void keep_picture(int32_t start, const bool on[kTraceCount], int math_function, bool with_levels) {
+// Notes the picture drawn from `start` on by the tick that loaded
+// `write_index`; copies it, with its levels, when the read-out is about to
+// show them (taken in the same pass over the samples).
+void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], int math_function,
+                  bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
   picture.rate = dSampleRate;
   picture.count = count;
   picture.math_function = math_function;
-  float* out[kTraceCount] = {nullptr, nullptr, nullptr};
+  picture.start = start;
+  picture.write_index = write_index;
+  picture.copied = false;
+  picture.lost = false;
   for (int t = 0; t < kTraceCount; ++t) {
     picture.on[t] = on[t];
     picture.levels[t].reset();
-    if (!on[t]) continue;
-    picture.trace[t].resize(count);
-    out[t] = picture.trace[t].data();
   }
-  copy_traces(pfInput1, pfInput2, math_function, start, count, out, with_levels ? picture.levels : nullptr);
+  if (with_levels) copy_picture_samples(picture.levels);
 }
 
 }  // namespace
@@ -128,7 +170,7 @@ void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[k
   if (schedule.triggered(g_get_monotonic_time()))
     measure_picture(write_index, trigger_point, on, math_function);
   else
-    keep_picture(trigger_point, on, math_function, false);
+    keep_picture(write_index, trigger_point, on, math_function, false);
 }
 
 void readout_no_picture() {
@@ -139,7 +181,7 @@ void readout_stopped() { set_waiting(false); }
 
 void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
                      int math_function) {
-  keep_picture(trigger_point, on, math_function, true);
+  keep_picture(write_index, trigger_point, on, math_function, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];
     if (!values.on[t]) {

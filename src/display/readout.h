@@ -3,12 +3,13 @@
 // sample of 1.0 stands for ksayiV volts), and "Waiting for trigger" while
 // capture runs and nothing has triggered for half a second.
 //
-// The refresh tick drives it. After each picture it keeps the picture's
-// samples (the window from the trigger point on, iOrnSayisi of each trace
-// drawn), which is what a save writes beside the picture, with their levels,
-// taken in the same pass; at most four times a second it shows those levels
-// and the frequency over the newest samples behind the write index the tick
-// loaded (measure.h).
+// The refresh tick drives it. After each picture it notes where the
+// picture's samples lie (the window from the trigger point on, iOrnSayisi of
+// each trace drawn), which is what a save writes beside the picture; at most
+// four times a second it copies them, takes their levels in the same pass
+// and shows those levels and the frequency over the newest samples behind the
+// write index the tick loaded (measure.h). Between those, the samples are
+// copied only when a save asks for them.
 // Nothing here runs on the audio thread. When capture stops, the last values
 // stay.
 //
@@ -32,9 +33,16 @@ struct PictureSamples {
   int32_t count = 0;   // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};
   int math_function = 1;                      // GetFuncNo when it was drawn
+  int32_t start = 0;                          // ring index of its first sample (the trigger point)
+  int32_t write_index = 0;                    // the write index the drawing tick loaded
+  bool copied = false;                        // trace holds the picture's samples
+  bool lost = false;                          // overwritten by the capture before they were copied
   std::vector<float> trace[kTraceCount];      // count samples of each trace that was on
   std::optional<Levels> levels[kTraceCount];  // of those samples
 };
+// Copies the samples out of the rings first if no copy was made since the
+// picture was drawn; `lost` tells when the capture had already overwritten
+// them (or Start cleared the rings).
 const PictureSamples& last_picture_samples();
 
 // What the read-out shows now.

@@ -348,10 +348,16 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
     // The samples beside it; the picture stands even when they cannot be
     // written, and the box says why.
     std::string message;
-    if (with_samples &&
-        !write_samples_file(folder, samples_file_name(name), samples_csv(taken, last_picture_samples()),
-                            controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
-      hata_detail(kErrSavePicture, message.c_str());
+    if (with_samples) {
+      const PictureSamples& samples = last_picture_samples();
+      if (samples.lost)
+        hata_detail(kErrSavePicture,
+                    _("Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi."));
+      else if (!write_samples_file(folder, samples_file_name(name), samples_csv(taken, samples),
+                                   controls.numbered ? ExistingName::kKeep : ExistingName::kReplace,
+                                   &message))
+        hata_detail(kErrSavePicture, message.c_str());
+    }
     gchar* path = g_build_filename(folder, name.c_str(), nullptr);
     // Selecting it makes the preview show the picture just written.
     select_saved_file(chooser, path);

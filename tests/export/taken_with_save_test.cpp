@@ -99,6 +99,9 @@ TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
   EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet"))))
       << "off at start";
   draw_sine();
+  // The picture on screen is one the read-out did not measure: the save
+  // copies its samples.
+  ASSERT_TRUE(TimeOutFunc(nullptr));
   want_samples(true);
   set_combo("CBbicim", 1);  // beside any format
   click_save();
@@ -155,6 +158,27 @@ TEST_F(TakenWithSave, NumberedPairTakesANumberFreeForBothNames) {
   std::getline(in, kept);
   EXPECT_EQ(kept, earlier) << "the earlier samples file keeps its bytes";
   EXPECT_EQ(counter(), 3);
+}
+
+TEST_F(TakenWithSave, SamplesOverwrittenSinceThePictureShowTheBoxAndKeepThePicture) {
+  draw_sine();
+  // A second picture at once: between two measurements a tick copies nothing.
+  ASSERT_TRUE(TimeOutFunc(nullptr));
+  want_samples(true);
+  // The capture has come round the ring onto the picture's window (a GUI
+  // that stood still for a while) before anything copied it.
+  ulPointer.store(add17bit(50000, kRingSize - 100), std::memory_order_release);
+  std::vector<test::CaughtDialog> boxes;
+  {
+    test::DialogCatcher catcher;
+    click_save();
+    test::pump(50);
+    boxes = catcher.dialogs();
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_EQ(boxes[0].secondary, "Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi.");
+  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"}) << "no samples file of other samples";
 }
 
 TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePicture) {
