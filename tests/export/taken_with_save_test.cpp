@@ -168,13 +168,7 @@ TEST_F(TakenWithSave, SamplesOverwrittenSinceThePictureShowTheBoxAndKeepThePictu
   // The capture has come round the ring onto the picture's window (a GUI
   // that stood still for a while) before anything copied it.
   ulPointer.store(add17bit(50000, kRingSize - 100), std::memory_order_release);
-  std::vector<test::CaughtDialog> boxes;
-  {
-    test::DialogCatcher catcher;
-    click_save();
-    test::pump(50);
-    boxes = catcher.dialogs();
-  }
+  const std::vector<test::CaughtDialog> boxes = save_catching();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
   EXPECT_EQ(boxes[0].secondary, "Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi.");
@@ -188,13 +182,7 @@ TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePictur
   // is never replaced.
   set_numbering(false);
   ASSERT_EQ(g_mkdir(path_of("OND.csv").c_str(), 0755), 0);
-  std::vector<test::CaughtDialog> boxes;
-  {
-    test::DialogCatcher catcher;
-    click_save();
-    test::pump(50);
-    boxes = catcher.dialogs();
-  }
+  const std::vector<test::CaughtDialog> boxes = save_catching();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
   EXPECT_FALSE(boxes[0].secondary.empty());
