@@ -23,8 +23,6 @@ using Names = std::vector<std::string>;
 
 const char kTheirs[] = "their picture";
 
-enum class Entry { kNothing, kRegularFile, kSymlinkOutside, kDanglingSymlink, kHardLink, kFolder, kFifo };
-
 class ExistingNameTest : public ExportTest {
  protected:
   void SetUp() override {
@@ -42,30 +40,7 @@ class ExistingNameTest : public ExportTest {
     for (const std::string& folder : {folder_, outside_})
       for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
     const std::string at = path_of(name);
-    switch (entry) {
-      case Entry::kNothing:
-        break;
-      case Entry::kRegularFile:
-        ASSERT_TRUE(g_file_set_contents(at.c_str(), kTheirs, -1, nullptr));
-        break;
-      case Entry::kSymlinkOutside:
-        ASSERT_TRUE(g_file_set_contents((outside_ + "/theirs.png").c_str(), kTheirs, -1, nullptr));
-        fs::create_symlink(outside_ + "/theirs.png", at);
-        break;
-      case Entry::kDanglingSymlink:
-        fs::create_symlink(outside_ + "/missing.png", at);
-        break;
-      case Entry::kHardLink:
-        ASSERT_TRUE(g_file_set_contents((outside_ + "/theirs.png").c_str(), kTheirs, -1, nullptr));
-        fs::create_hard_link(outside_ + "/theirs.png", at);
-        break;
-      case Entry::kFolder:
-        fs::create_directory(at);
-        break;
-      case Entry::kFifo:
-        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << std::strerror(errno);
-        break;
-    }
+    place_entry(entry, at, outside_, kTheirs, kTheirs);
   }
 
   bool is_new_picture(const std::string& name) {

@@ -1,10 +1,15 @@
 #include "export/export_fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "core/geometry.h"
 #include "core/state.h"
@@ -123,6 +128,36 @@ bool strip_has(GdkPixbuf* picture, CaptionColumns columns, unsigned rgb) {
     for (int x = columns.begin; x < columns.end; ++x)
       if (test::pixel(picture, x, y) == rgb) return true;
   return false;
+}
+
+void place_entry(Entry entry, const std::string& at, const std::string& outside, const std::string& own,
+                 const std::string& theirs) {
+  namespace fs = std::filesystem;
+  const std::string linked = outside + "/theirs.png";
+  switch (entry) {
+    case Entry::kNothing:
+      break;
+    case Entry::kRegularFile:
+      std::ofstream(at, std::ios::binary) << own;
+      break;
+    case Entry::kSymlinkOutside:
+      std::ofstream(linked, std::ios::binary) << theirs;
+      fs::create_symlink(linked, at);
+      break;
+    case Entry::kDanglingSymlink:
+      fs::create_symlink(outside + "/missing.png", at);
+      break;
+    case Entry::kHardLink:
+      std::ofstream(linked, std::ios::binary) << theirs;
+      fs::create_hard_link(linked, at);
+      break;
+    case Entry::kFolder:
+      fs::create_directory(at);
+      break;
+    case Entry::kFifo:
+      ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << std::strerror(errno);
+      break;
+  }
 }
 
 }  // namespace export_test

@@ -77,6 +77,14 @@ class Watchdog {
   std::thread thread_;
 };
 
+// What can lie at the name a save writes to.
+enum class Entry { kNothing, kRegularFile, kSymlinkOutside, kDanglingSymlink, kHardLink, kFolder, kFifo };
+
+// Puts `entry` at the path `at`: a regular file holds `own`; the links point
+// into `outside`, where the linked file ("theirs.png") holds `theirs`.
+void place_entry(Entry entry, const std::string& at, const std::string& outside, const std::string& own,
+                 const std::string& theirs);
+
 // Names of the entries of `folder`, sorted.
 std::vector<std::string> files_in(const std::string& folder);
 // The bytes of a file, or "<unreadable>".

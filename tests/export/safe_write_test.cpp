@@ -51,8 +51,6 @@ Names entries(const std::string& folder) {
 }
 
 // What lies at the target name before the write.
-enum class Entry { kNothing, kRegularFile, kSymlinkOutside, kDanglingSymlink, kHardLink, kFolder, kFifo };
-
 struct EntryCase {
   Entry entry;
   const char* what;
@@ -90,30 +88,7 @@ class SafeWriteTest : public ::testing::Test {
 
   void make(Entry entry) {
     const std::string at = target();
-    switch (entry) {
-      case Entry::kNothing:
-        break;
-      case Entry::kRegularFile:
-        put(at, "old picture");
-        break;
-      case Entry::kSymlinkOutside:
-        put(outside_ + "/theirs.png", "their picture");
-        fs::create_symlink(outside_ + "/theirs.png", at);
-        break;
-      case Entry::kDanglingSymlink:
-        fs::create_symlink(outside_ + "/missing.png", at);
-        break;
-      case Entry::kHardLink:
-        put(outside_ + "/theirs.png", "their picture");
-        fs::create_hard_link(outside_ + "/theirs.png", at);
-        break;
-      case Entry::kFolder:
-        fs::create_directory(at);
-        break;
-      case Entry::kFifo:
-        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << std::strerror(errno);
-        break;
-    }
+    place_entry(entry, at, outside_, "old picture", "their picture");
   }
 
   // The entry at the target name is still what make(entry) left there.
