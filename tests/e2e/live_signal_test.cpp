@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -505,23 +506,25 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
       LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
 }
 
-// The test signal plus a second stream of 0.6 mixed into the same sink:
-// 0.1 to 1.0, never near zero.
-class LiftedSignal {
+// A stream played into a sink of the test command's sound server until it is
+// stopped: `synth` is what sox synthesises on both channels.
+class Player {
  public:
-  LiftedSignal() {
+  Player(const std::string& sink, const std::string& synth) {
+    const std::string command = "sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth 600 " + synth +
+                                " | pacat --playback -d " + sink +
+                                " --format=s16le --rate=48000 --channels=2 --latency-msec=500";
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
-      execl("/bin/sh", "sh", "-c",
-            "sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth 600 sine 0 vol 0 dcshift 0.6 | "
-            "pacat --playback -d scope --format=s16le --rate=48000 --channels=2 --latency-msec=100",
-            static_cast<char*>(nullptr));
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     if (pid_ > 0) setpgid(pid_, pid_);
   }
-  ~LiftedSignal() { stop(); }
+  ~Player() { stop(); }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
   void stop() {
     if (pid_ <= 0) return;
     kill(-pid_, SIGTERM);
@@ -534,12 +537,62 @@ class LiftedSignal {
   pid_t pid_ = -1;
 };
 
-TEST_F(LiveScope, ReadoutSaysWhenTheSignalNeverCrossesZero) {
+// What a command printed on its standard output, its last newline removed.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// A sink of this test's own on the test command's sound server, with the test
+// signal played into it; the program started afterwards records its monitor.
+// What the test mixes into it reaches no other test: they all record the
+// server's default sink, at the same time as this one.
+class OwnSink {
+ public:
+  OwnSink() : name_("ondulo_own_" + std::to_string(getpid())) {
+    module_ = output_of("pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2");
+    if (module_.empty() || module_.find_first_not_of("0123456789") != std::string::npos) {
+      module_.clear();
+      return;
+    }
+    setenv("PULSE_SOURCE", (name_ + ".monitor").c_str(), 1);
+    signal_ = std::make_unique<Player>(name_, "sine 1000 sine 250 vol 0.5");
+  }
+  ~OwnSink() {
+    signal_.reset();
+    unsetenv("PULSE_SOURCE");
+    if (!module_.empty()) output_of("pactl unload-module " + module_);
+  }
+  bool ready() const { return !module_.empty() && signal_->started(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_, module_;
+  std::unique_ptr<Player> signal_;
+};
+
+class LiveScopeOwnSink : public LiveScope {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
+    LiveScope::SetUp();
+  }
+  OwnSink sink_;
+};
+
+TEST_F(LiveScopeOwnSink, ReadoutSaysWhenTheSignalNeverCrossesZero) {
   run("set-active TBK1ac 1");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  EXPECT_EQ(run("text Ltetik"), "");
-  LiftedSignal lifted;
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}, {"Ltetik", ""}}, 60), "");
+  // A second stream of 0.6 mixed in: 0.1 to 1.0, never near zero.
+  Player lifted(sink_.name(), "sine 0 vol 0 dcshift 0.6");
   ASSERT_TRUE(lifted.started());
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "");
   lifted.stop();
