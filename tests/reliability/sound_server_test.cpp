@@ -144,7 +144,14 @@ TEST_F(SoundServerKilled, WhileCapturingTheLoopRunsTheScreenKeepsItsPictureAndSt
       << ", device list " << (device_combo_sensitive() ? "sensitive" : "insensitive")
       << ") nor reported -29; dialogs: " << all_primaries(dialogs);
   if (reported) {
-    EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
+    // A stop the library refused leaves capture running; one it did not
+    // answer in time (a slow machine, a sanitizer) stops all the same and
+    // then says so. Either way the window shows the state the program holds.
+    const bool still_running =
+        bDurdur == 0 && test::label_text("Ldurum") == "Calisiyor." && !device_combo_sensitive();
+    EXPECT_TRUE(still_running || stopped_honestly())
+        << "after the -29 box: Ldurum \"" << test::label_text("Ldurum") << "\", bDurdur " << bDurdur
+        << ", device list " << (device_combo_sensitive() ? "sensitive" : "insensitive");
   }
 }
 
