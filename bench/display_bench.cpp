@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "capture/ring.h"
-#include "core/geometry.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/scales.h"
+#include "signal/geometry.h"
 #include "support/gtk_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "capture/sound_worker.h"
 #include "capture/stream_parameters.h"
 #include "core/hata.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
 

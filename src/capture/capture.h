@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "core/device_record.h"
+#include "signal/device_record.h"
 
 // Start: clear the rings, open the stream on first use, start it, start the
 // refresh, update the status bar. Failures go to hata (-27, -28).
@@ -52,9 +52,6 @@ struct SoundWaitLimits {
 constexpr SoundWaitLimits kSoundWaitLimits = {5000, 5000, 2000, 2000, 2000};
 // Installs `limits` (which must outlive their use), or the defaults for null.
 void use_sound_wait_limits(const SoundWaitLimits* limits);
-
-// Frames the capture stream asks for per callback.
-constexpr unsigned long kFramesPerBuffer = 1000;
 
 // The record of the active CBAygitlar entry, or null when no entry is active
 // (no usable device, or the default input was not among them).

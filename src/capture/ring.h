@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/ring_cell.h"
+#include "signal/ring_cell.h"
 #include "core/state.h"
 
 // Allocates both rings zero-filled; false when memory cannot be had (then

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 
 HataTexts hata_texts(int32_t code) {

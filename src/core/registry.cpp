@@ -1,6 +1,6 @@
 #include "core/registry.h"
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 
 static GList* pixmaps_directories = nullptr;
 

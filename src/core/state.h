@@ -17,8 +17,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/device_record.h"
-#include "core/ring_cell.h"
+#include "signal/device_record.h"
+#include "signal/ring_cell.h"
 
 // ---- capture state ----
 extern PaStream* pStream;                // open capture stream, null when none

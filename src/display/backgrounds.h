@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-#include "display/background_picture.h"
+#include "signal/background_picture.h"
 
 // Start-up: the 25 backgrounds; APaktif <- API3yesil.
 void create_background_pixmaps();

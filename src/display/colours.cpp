@@ -1,6 +1,6 @@
 #include "display/colours.h"
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 #include "display/widgets.h"
 

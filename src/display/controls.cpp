@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/geometry.h"
+#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/widgets.h"
 

@@ -1,40 +1,14 @@
 #include "display/plot.h"
 
-#include <cstring>
-
 #include "core/state.h"
 #include "display/widgets.h"
+#include "signal/math_function.h"
 
 namespace {
-
-float negated(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  bits ^= 0x80000000u;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 
 RowScale row_scale(float scale, int16_t position) { return RowScale{ksayiV, scale, position}; }
 
 }  // namespace
-
-float math_sample(int f, float c1, float c2) {
-  switch (f) {
-    case 1:
-      return c1 + c2;
-    case 2:
-      return c1 - c2;
-    case 3:
-      return c2 - c1;
-    case 4:
-      return negated(c1);
-    case 5:
-      return negated(c2);
-    default:
-      return 0.0f;
-  }
-}
 
 // GTK main thread.
 void draw_trace(const TracePath& path, GdkGC* gc, int mode) {

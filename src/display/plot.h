@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "display/trace_map.h"
+#include "signal/trace_map.h"
 
 // Draws a trace (mode 0 points, 1 lines, else nothing) into Ipixmap with gc.
 void draw_trace(const TracePath& path, GdkGC* gc, int mode);

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 #include "display/widgets.h"
 

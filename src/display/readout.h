@@ -22,27 +22,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/measure.h"
+#include "signal/measure.h"
+#include "signal/picture_samples.h"
 
-enum { kTraceC1 = 0, kTraceC2 = 1, kTraceMath = 2, kTraceCount = 3 };
-
-// The samples of the last drawn picture.
-struct PictureSamples {
-  bool valid = false;  // false until the first picture
-  double rate = 0;     // dSampleRate when it was drawn
-  int32_t count = 0;   // iOrnSayisi when it was drawn
-  bool on[kTraceCount] = {false, false, false};
-  int math_function = 1;                      // GetFuncNo when it was drawn
-  int32_t start = 0;                          // ring index of its first sample (the trigger point)
-  int32_t write_index = 0;                    // the write index the drawing tick loaded
-  bool copied = false;                        // trace holds the picture's samples
-  bool lost = false;                          // overwritten by the capture before they were copied
-  std::vector<float> trace[kTraceCount];      // count samples of each trace that was on
-  std::optional<Levels> levels[kTraceCount];  // of those samples
-};
-// Copies the samples out of the rings first if no copy was made since the
-// picture was drawn; `lost` tells when the capture had already overwritten
-// them (or Start cleared the rings).
+// The samples of the last drawn picture. Copies the samples out of the rings first if no copy was made since
+// the picture was drawn; `lost` tells when the capture had already overwritten them (or Start cleared the
+// rings).
 const PictureSamples& last_picture_samples();
 
 // What the read-out shows now.

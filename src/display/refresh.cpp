@@ -2,11 +2,11 @@
 // traces, one redraw request.
 #include "display/refresh.h"
 
-#include "core/geometry.h"
+#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
-#include "display/trigger.h"
+#include "signal/trigger.h"
 #include "display/widgets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "core/geometry.h"
+#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/widgets.h"

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "core/geometry.h"
+#include "signal/geometry.h"
 #include "core/hata.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
-#include "export/filename.h"
-#include "export/safe_write.h"
-#include "export/taken_with.h"
+#include "signal/filename.h"
+#include "signal/safe_write.h"
+#include "signal/taken_with.h"
 
 namespace {
 

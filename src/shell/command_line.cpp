@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 
 CommandLineRequest command_line_request(int argc, char** argv) {
   bool version = false;

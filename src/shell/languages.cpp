@@ -5,7 +5,7 @@
 #include <clocale>
 #include <vector>
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 
 namespace {
 

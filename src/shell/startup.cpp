@@ -10,7 +10,7 @@
 #include "capture/capture.h"
 #include "capture/ring.h"
 #include "core/hata.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/backgrounds.h"

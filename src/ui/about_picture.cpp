@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/i18n.h"
+#include "signal/i18n.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "core/geometry.h"
-#include "core/i18n.h"
+#include "signal/geometry.h"
+#include "signal/i18n.h"
 #include "core/registry.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"

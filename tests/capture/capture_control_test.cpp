@@ -11,7 +11,7 @@
 #include "capture/ring.h"
 #include "capture/sound_worker.h"
 #include "core/hata.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 #include "shell/startup.h"
 #include "support/fake_sound.h"

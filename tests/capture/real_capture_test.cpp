@@ -13,7 +13,7 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 #include "support/gtk_support.h"
 #include "support/sound_server.h"

@@ -1,5 +1,5 @@
-// Background pictures: the painted layers against an independent per-pixel
-// model, the 25 pixmaps read back from the X server, and the selection.
+// Background pixmaps: the 25 read back from the X server against their
+// pictures (tested pixel for pixel in tests/signal), and the selection.
 #include "display/backgrounds.h"
 
 #include <gtest/gtest.h>
@@ -10,109 +10,35 @@
 
 namespace {
 
-enum Role { kField, kMargin, kGrid, kAxis };
-
-bool tick_step(int m) { return m >= 1 && m <= 49 && m % 5 != 0; }
-
-// The role of one pixel, decided from the most visible layer downwards.
-Role model_role(int style, int x, int y) {
-  if (x <= 19) return kMargin;
-  if (style == 4) {
-    if (y == 60 || y == 240) return kAxis;
-    if ((x - 20) % 6 == 0 && tick_step((x - 20) / 6) && ((y >= 58 && y <= 62) || (y >= 238 && y <= 242)))
-      return kAxis;
-  }
-  if (style >= 3) {
-    if (x >= 168 && x <= 172 && y % 6 == 0 && tick_step(y / 6)) return kAxis;
-    if (y >= 148 && y <= 152 && (x - 20) % 6 == 0 && tick_step((x - 20) / 6)) return kAxis;
-  }
-  if (style >= 1 && (x == 170 || y == 150)) return kAxis;
-  if (style >= 2 && ((x - 20) % 30 == 0 || y % 30 == 0)) return kGrid;
-  if (y == 0 || y == 300 || x == 20 || x == 320) return kGrid;
-  return kField;
-}
-
-struct Colours {
+struct SchemeWord {
   Scheme scheme;
   const char* word;
-  unsigned field, grid, axis, margin;
 };
-const Colours kColours[] = {
-    {Scheme::kirmizi, "kirmizi", 0x400000, 0x800000, 0xC00000, 0x505050},
-    {Scheme::yesil, "yesil", 0x004000, 0x008000, 0x00C000, 0x505050},
-    {Scheme::sari, "sari", 0xFFFFFF, 0x808080, 0x404040, 0x505050},
-    {Scheme::gri, "gri", 0x404040, 0x808080, 0xC0C0C0, 0x505050},
-    {Scheme::turuncu, "turuncu", 0x503700, 0x906700, 0xD0A700, 0x505050},
+const SchemeWord kSchemeWords[] = {
+    {Scheme::kirmizi, "kirmizi"}, {Scheme::yesil, "yesil"},     {Scheme::sari, "sari"},
+    {Scheme::gri, "gri"},         {Scheme::turuncu, "turuncu"},
 };
 
-unsigned colour_of(const Colours& c, Role r) {
-  switch (r) {
-    case kField:
-      return c.field;
-    case kMargin:
-      return c.margin;
-    case kGrid:
-      return c.grid;
-    case kAxis:
-      return c.axis;
+// 0xRRGGBB of every pixel of a background picture.
+class Picture {
+ public:
+  Picture(int style, Scheme scheme) : rgb_(static_cast<size_t>(3 * kScreenWidth) * kScreenHeight) {
+    fill_background_rgb(style, scheme, rgb_.data(), 3 * kScreenWidth);
   }
-  return 0;
-}
-
-TEST(BackgroundRoles, EveryPixelOfEveryStyleMatchesTheModel) {
-  std::vector<BackgroundRole> roles(kScreenWidth * kScreenHeight);
-  for (int style = 0; style < 5; ++style) {
-    paint_background_roles(style, roles.data());
-    int wrong = 0;
-    for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x)
-        if (static_cast<int>(roles[y * kScreenWidth + x]) != static_cast<int>(model_role(style, x, y))) {
-          if (++wrong <= 5) ADD_FAILURE() << "style " << style << " pixel (" << x << ", " << y << ")";
-        }
-    EXPECT_EQ(wrong, 0) << "style " << style;
+  unsigned at(int x, int y) const {
+    const uint8_t* p = &rgb_[static_cast<size_t>(y) * 3 * kScreenWidth + 3 * x];
+    return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
   }
-}
 
-TEST(BackgroundRoles, NamedPixels) {
-  std::vector<BackgroundRole> roles(kScreenWidth * kScreenHeight);
-  auto at = [&](int x, int y) { return roles[y * kScreenWidth + x]; };
-  for (int style = 1; style < 5; ++style) {
-    paint_background_roles(style, roles.data());
-    for (auto xy : {std::pair{170, 0}, {170, 300}, {20, 150}, {320, 150}})
-      EXPECT_EQ(at(xy.first, xy.second), BackgroundRole::axis)
-          << style << " " << xy.first << "," << xy.second;
-  }
-  paint_background_roles(0, roles.data());  // frame only, no axes
-  EXPECT_EQ(at(170, 0), BackgroundRole::grid);
-  EXPECT_EQ(at(170, 150), BackgroundRole::field);
-  EXPECT_EQ(at(19, 150), BackgroundRole::margin);
-
-  paint_background_roles(3, roles.data());
-  // Ticks every 6 px, five to a division, none on a division line.
-  EXPECT_EQ(at(168, 6), BackgroundRole::axis);
-  EXPECT_EQ(at(172, 24), BackgroundRole::axis);
-  EXPECT_EQ(at(168, 30), BackgroundRole::grid);  // division line, no tick
-  EXPECT_EQ(at(167, 6), BackgroundRole::field);
-  EXPECT_EQ(at(26, 148), BackgroundRole::axis);
-  EXPECT_EQ(at(50, 148), BackgroundRole::grid);
-  EXPECT_EQ(at(26, 61), BackgroundRole::field);  // style 3 has no extra lines
-  EXPECT_EQ(at(100, 60), BackgroundRole::grid);
-
-  paint_background_roles(4, roles.data());
-  EXPECT_EQ(at(100, 60), BackgroundRole::axis);
-  EXPECT_EQ(at(20, 60), BackgroundRole::axis);  // over the frame
-  EXPECT_EQ(at(320, 240), BackgroundRole::axis);
-  EXPECT_EQ(at(26, 58), BackgroundRole::axis);
-  EXPECT_EQ(at(26, 242), BackgroundRole::axis);
-  EXPECT_EQ(at(26, 61), BackgroundRole::axis);
-  EXPECT_EQ(at(26, 57), BackgroundRole::field);
-  EXPECT_EQ(at(50, 238), BackgroundRole::grid);  // division column, no tick
-}
+ private:
+  std::vector<uint8_t> rgb_;
+};
 
 TEST(Backgrounds, All25PixmapsReadBackPixelForPixel) {
   display_test::start_display();
-  for (const Colours& c : kColours) {
+  for (const SchemeWord& c : kSchemeWords) {
     for (int style = 0; style < 5; ++style) {
+      const Picture picture(style, c.scheme);
       GdkPixmap* pixmap = *background_slot(style, c.scheme);
       ASSERT_NE(pixmap, nullptr);
       int w = 0, h = 0;
@@ -124,19 +50,13 @@ TEST(Backgrounds, All25PixmapsReadBackPixelForPixel) {
       int wrong = 0;
       for (int y = 0; y < 301; ++y)
         for (int x = 0; x < 321; ++x)
-          if (test::pixel(pb, x, y) != colour_of(c, model_role(style, x, y)) && ++wrong <= 3)
+          if (test::pixel(pb, x, y) != picture.at(x, y) && ++wrong <= 3)
             ADD_FAILURE() << "API" << style << c.word << " (" << x << ", " << y << ") is " << std::hex
                           << test::pixel(pb, x, y);
       EXPECT_EQ(wrong, 0) << "API" << style << c.word;
       g_object_unref(pb);
     }
   }
-  // The white scheme: darkest lines on the lightest field.
-  GdkPixbuf* white = display_test::snapshot(API3sari);
-  EXPECT_EQ(test::pixel(white, 170, 10), 0x404040u);
-  EXPECT_EQ(test::pixel(white, 50, 10), 0x808080u);
-  EXPECT_EQ(test::pixel(white, 51, 10), 0xFFFFFFu);
-  g_object_unref(white);
 }
 
 TEST(Backgrounds, StartShowsGreenGrid3) {
@@ -144,9 +64,10 @@ TEST(Backgrounds, StartShowsGreenGrid3) {
   EXPECT_EQ(APaktif, API3yesil);
   display_test::Screen screen;
   ASSERT_TRUE(screen.ok());
+  const Picture green3(3, Scheme::yesil);
   for (int y = 0; y < 301; y += 7)
     for (int x = 0; x < 321; x += 3)
-      ASSERT_EQ(screen.at(x, y), colour_of(kColours[1], model_role(3, x, y))) << x << "," << y;
+      ASSERT_EQ(screen.at(x, y), green3.at(x, y)) << x << "," << y;
   GtkWidget* image1 = test::widget("image1");
   GdkPixmap* shown = nullptr;
   gtk_image_get_pixmap(GTK_IMAGE(image1), &shown, nullptr);

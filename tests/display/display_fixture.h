@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/geometry.h"
-#include "core/ring_cell.h"
+#include "signal/geometry.h"
+#include "signal/ring_cell.h"
 #include "core/state.h"
 #include "support/gtk_support.h"
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_entries.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -60,35 +61,12 @@ class ExportTest : public ::testing::Test {
   std::string folder_;
 };
 
-// Bounds a step that would block for good if the code under test opened a
-// FIFO: when the step has not ended after `seconds`, the test process prints
-// what blocked and ends with a failure, instead of hanging the suite.
-class Watchdog {
- public:
-  explicit Watchdog(std::string what, int seconds = 30);
-  ~Watchdog();
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
+using test::Entry;
+using test::file_bytes;
+using test::files_in;
+using test::place_entry;
+using test::Watchdog;
 
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-// What can lie at the name a save writes to.
-enum class Entry { kNothing, kRegularFile, kSymlinkOutside, kDanglingSymlink, kHardLink, kFolder, kFifo };
-
-// Puts `entry` at the path `at`: a regular file holds `own`; the links point
-// into `outside`, where the linked file ("theirs.png") holds `theirs`.
-void place_entry(Entry entry, const std::string& at, const std::string& outside, const std::string& own,
-                 const std::string& theirs);
-
-// Names of the entries of `folder`, sorted.
-std::vector<std::string> files_in(const std::string& folder);
-// The bytes of a file, or "<unreadable>".
-std::string file_bytes(const std::string& path);
 // Loads a picture file and fails the test if it cannot (caller unrefs).
 GdkPixbuf* load_picture(const std::string& path);
 // Number of rows 0..300 of `picture` that differ from `screen`.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ring_cell.h"
+#include "signal/ring_cell.h"
 #include "core/state.h"
 #include "display/readout.h"
 #include "display/refresh.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "capture/ring.h"
-#include "core/i18n.h"
+#include "signal/i18n.h"
 #include "core/state.h"
 #include "shell/paths.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/geometry.h"
+#include "signal/geometry.h"
 
 constexpr int kGridStyles = 5;
 

@@ -1,4 +1,4 @@
-#include "display/measure.h"
+#include "signal/measure.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/trace_map.h"
+#include "signal/math_function.h"
 
 const char kNoValue[] = "\xE2\x80\x94";
 

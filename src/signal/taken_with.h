@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/readout.h"
+#include "signal/channels.h"
+#include "signal/measure.h"
+#include "signal/picture_samples.h"
 
 struct TakenWith {
   std::string created;                     // ISO 8601 with the UTC offset
@@ -29,8 +31,6 @@ struct TakenWith {
 
 // "Ondulo 1.0.0".
 std::string software_name();
-// "C1+C2", "C1-C2", "C2-C1", "-C1", "-C2"; "" for another number.
-std::string math_name(int math_function);
 
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/ring_cell.h"
+#include "signal/ring_cell.h"
 
 constexpr int kTriggerCandidates = 3000;
 

@@ -1,4 +1,4 @@
-#include "export/safe_write.h"
+#include "signal/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -1,11 +1,12 @@
-#include "export/taken_with.h"
+#include "signal/taken_with.h"
 
 #include <charconv>
 #include <cmath>
 
+#include "signal/math_function.h"
+
 namespace {
 
-const char* const kTraceNames[kTraceCount] = {"C1", "C2", "Cf"};
 // Keys name the math trace as the volts-per-division key does.
 const char* const kTraceKeys[kTraceCount] = {"C1", "C2", "Math"};
 
@@ -35,23 +36,6 @@ std::string volts(float sample, double reference) {
 }  // namespace
 
 std::string software_name() { return std::string("Ondulo ") + ONDULO_VERSION; }
-
-std::string math_name(int math_function) {
-  switch (math_function) {
-    case 1:
-      return "C1+C2";
-    case 2:
-      return "C1-C2";
-    case 3:
-      return "C2-C1";
-    case 4:
-      return "-C1";
-    case 5:
-      return "-C2";
-    default:
-      return "";
-  }
-}
 
 TextPairs picture_texts(const TakenWith& taken) {
   TextPairs texts = {

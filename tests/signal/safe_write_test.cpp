@@ -1,7 +1,7 @@
 // The safe write and read routines on a real file system: every kind of
 // entry that can have the target name, a full disk, and entries that would
 // block a plain open().
-#include "export/safe_write.h"
+#include "signal/safe_write.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_fixture.h"
+#include "support/file_entries.h"
 
 // Readable failure messages (found by argument-dependent lookup).
 std::ostream& operator<<(std::ostream& out, WriteOutcome outcome) {
@@ -26,8 +26,11 @@ std::ostream& operator<<(std::ostream& out, WriteOutcome outcome) {
   return out << kNames[static_cast<int>(outcome)];
 }
 
-namespace export_test {
 namespace {
+
+using test::Entry;
+using test::place_entry;
+using test::Watchdog;
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -251,4 +254,3 @@ TEST_F(SafeWriteTest, OnlyRegularFilesAreOpenedForReading) {
 }
 
 }  // namespace
-}  // namespace export_test

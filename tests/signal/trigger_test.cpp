@@ -1,5 +1,5 @@
 // The trigger search over a ring, without GTK.
-#include "display/trigger.h"
+#include "signal/trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "display/trigger.h"
+#include "signal/trigger.h"
 
-#include "core/geometry.h"
+#include "signal/geometry.h"
 
 int trigger_slope_distance(float samples_per_pixel) { return static_cast<int>(samples_per_pixel + 1.0f); }
 

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/geometry.h"
-#include "core/ring_cell.h"
+#include "signal/geometry.h"
+#include "signal/ring_cell.h"
 
 struct TracePoint {
   int x;
@@ -84,8 +84,3 @@ void map_expand(SampleAt&& sample, float samples_per_pixel, const RowScale& scal
   }
   out->count = kTraceColumns;
 }
-
-// Math sample of function f (1 "C1+C2", 2 "C1-C2", 3 "C2-C1", 4 "- C1",
-// 5 "- C2"). Sums and differences round to float; negation flips the sign bit
-// only. Any other f gives 0.
-float math_sample(int f, float c1, float c2);

@@ -1,11 +1,13 @@
 // The texts and the samples file that say how a picture was taken, without GTK.
-#include "export/taken_with.h"
+#include "signal/taken_with.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "signal/math_function.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "export/filename.h"
+#include "signal/filename.h"
 
 #include <gtest/gtest.h>
 

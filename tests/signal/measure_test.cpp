@@ -1,6 +1,6 @@
 // The measuring functions of the read-out, over synthesized signals, without
 // GTK.
-#include "display/measure.h"
+#include "signal/measure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ring_cell.h"
+#include "signal/ring_cell.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ring_cell.h"
+#include "signal/ring_cell.h"
 
 // What a trace is made of: the ring `first` alone (math_function 0), or the
 // math function 1..5 ("C1+C2", "C1-C2", "C2-C1", "- C1", "- C2") of the rings

@@ -1,0 +1,25 @@
+// The samples of a drawn picture: what the read-out measures and what a save
+// writes beside the picture. The read-out (display/readout.h) fills it; the
+// saved-file texts (signal/taken_with.h) read it. Plain data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "signal/channels.h"
+#include "signal/measure.h"
+
+struct PictureSamples {
+  bool valid = false;  // false until the first picture
+  double rate = 0;     // dSampleRate when it was drawn
+  int32_t count = 0;   // iOrnSayisi when it was drawn
+  bool on[kTraceCount] = {false, false, false};
+  int math_function = 1;                      // GetFuncNo when it was drawn
+  int32_t start = 0;                          // ring index of its first sample (the trigger point)
+  int32_t write_index = 0;                    // the write index the drawing tick loaded
+  bool copied = false;                        // trace holds the picture's samples
+  bool lost = false;                          // overwritten by the capture before they were copied
+  std::vector<float> trace[kTraceCount];      // count samples of each trace that was on
+  std::optional<Levels> levels[kTraceCount];  // of those samples
+};
