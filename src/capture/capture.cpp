@@ -11,9 +11,9 @@
 #include "capture/sound_worker.h"
 #include "capture/stream_parameters.h"
 #include "core/hata.h"
-#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "signal/i18n.h"
 
 // Test seam: the allocator of the device catalogue (calloc by default).
 void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;

@@ -21,8 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "signal/ring_cell.h"
 #include "core/state.h"
+#include "signal/ring_cell.h"
 
 // Allocates both rings zero-filled; false when memory cannot be had (then
 // neither ring is kept). GUI thread, before any stream exists.

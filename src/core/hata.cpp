@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "signal/i18n.h"
 #include "core/state.h"
+#include "signal/i18n.h"
 
 HataTexts hata_texts(int32_t code) {
   switch (code) {

@@ -1,8 +1,8 @@
 #include "display/colours.h"
 
-#include "signal/i18n.h"
 #include "core/state.h"
 #include "display/widgets.h"
+#include "signal/i18n.h"
 
 GdkColor menu_colour(MenuColour colour) {
   switch (colour) {

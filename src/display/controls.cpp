@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/widgets.h"
+#include "signal/geometry.h"
 
 double position_button_target(double v, int direction) {
   return (std::trunc(v / kDivisionPixels) + direction) * kDivisionPixels;

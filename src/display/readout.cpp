@@ -3,9 +3,9 @@
 #include <clocale>
 #include <string>
 
-#include "signal/i18n.h"
 #include "core/state.h"
 #include "display/widgets.h"
+#include "signal/i18n.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // traces, one redraw request.
 #include "display/refresh.h"
 
-#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
-#include "signal/trigger.h"
 #include "display/widgets.h"
+#include "signal/geometry.h"
+#include "signal/trigger.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "signal/geometry.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/widgets.h"
+#include "signal/geometry.h"
 
 namespace {
 

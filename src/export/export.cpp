@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "signal/geometry.h"
 #include "core/hata.h"
-#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "signal/filename.h"
+#include "signal/geometry.h"
+#include "signal/i18n.h"
 #include "signal/safe_write.h"
 #include "signal/taken_with.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "capture/capture.h"
-#include "signal/geometry.h"
-#include "signal/i18n.h"
 #include "core/registry.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"
 #include "display/controls.h"
 #include "display/scales.h"
 #include "export/export.h"
+#include "signal/geometry.h"
+#include "signal/i18n.h"
 #include "ui/ui_callbacks.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "capture/ring.h"
 #include "capture/sound_worker.h"
 #include "core/hata.h"
-#include "signal/i18n.h"
 #include "core/state.h"
 #include "shell/startup.h"
+#include "signal/i18n.h"
 #include "support/fake_sound.h"
 #include "support/gtk_support.h"
 

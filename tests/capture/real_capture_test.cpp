@@ -13,8 +13,8 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
-#include "signal/i18n.h"
 #include "core/state.h"
+#include "signal/i18n.h"
 #include "support/gtk_support.h"
 #include "support/sound_server.h"
 

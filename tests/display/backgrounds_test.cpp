@@ -66,8 +66,7 @@ TEST(Backgrounds, StartShowsGreenGrid3) {
   ASSERT_TRUE(screen.ok());
   const Picture green3(3, Scheme::yesil);
   for (int y = 0; y < 301; y += 7)
-    for (int x = 0; x < 321; x += 3)
-      ASSERT_EQ(screen.at(x, y), green3.at(x, y)) << x << "," << y;
+    for (int x = 0; x < 321; x += 3) ASSERT_EQ(screen.at(x, y), green3.at(x, y)) << x << "," << y;
   GtkWidget* image1 = test::widget("image1");
   GdkPixmap* shown = nullptr;
   gtk_image_get_pixmap(GTK_IMAGE(image1), &shown, nullptr);

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/state.h"
 #include "signal/geometry.h"
 #include "signal/ring_cell.h"
-#include "core/state.h"
 #include "support/gtk_support.h"
 
 namespace display_test {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "signal/ring_cell.h"
 #include "core/state.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "export/export_fixture.h"
+#include "signal/ring_cell.h"
 #include "support/gtk_support.h"
 
 namespace export_test {

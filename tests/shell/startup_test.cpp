@@ -10,9 +10,9 @@
 #include <string>
 
 #include "capture/ring.h"
-#include "signal/i18n.h"
 #include "core/state.h"
 #include "shell/paths.h"
+#include "signal/i18n.h"
 
 namespace {
 
