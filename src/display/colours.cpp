@@ -1,5 +1,6 @@
 #include "display/colours.h"
 
+#include "core/channel_table.h"
 #include "core/state.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
@@ -37,10 +38,11 @@ void dress_colour_button(const char* name, const char* title, const GdkColor& co
 
 // Setting a button's colour from code emits no "color_set", so the button
 // handler does not run again here.
-void set_channel_colour(GdkGC* gc, const char* button, MenuColour which) {
+void set_channel_colour(int trace, MenuColour which) {
   const GdkColor colour = menu_colour(which);
-  if (gc) gdk_gc_set_rgb_fg_color(gc, &colour);
-  if (GtkWidget* w = main_widget(button)) gtk_color_button_set_color(GTK_COLOR_BUTTON(w), &colour);
+  if (GdkGC* gc = *kChannels[trace].gc) gdk_gc_set_rgb_fg_color(gc, &colour);
+  if (GtkWidget* w = main_widget(kChannels[trace].colour_button))
+    gtk_color_button_set_color(GTK_COLOR_BUTTON(w), &colour);
 }
 
 void take_button_colour(GtkColorButton* button, GdkGC* gc) {
@@ -69,28 +71,22 @@ void create_graphics_contexts() {
 }
 
 // GTK main thread.
-void on_CLRBk1_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, gck1); }
-void on_CLRBk2_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, gck2); }
-void on_CLRBkf_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, gckf); }
+void on_CLRBk1_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, *kChannels[kTraceC1].gc); }
+void on_CLRBk2_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, *kChannels[kTraceC2].gc); }
+void on_CLRBkf_color_set(GtkColorButton* b, gpointer) { take_button_colour(b, *kChannels[kTraceMath].gc); }
 
-void on_ICMk1yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::green); }
-void on_ICMk1turuncu_activate(GtkMenuItem*, gpointer) {
-  set_channel_colour(gck1, "CLRBk1", MenuColour::orange);
-}
-void on_ICMk1kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::red); }
-void on_ICMk1sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::blue); }
-void on_ICMk1beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck1, "CLRBk1", MenuColour::black); }
-void on_ICMk2yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::green); }
-void on_ICMk2turuncu_activate(GtkMenuItem*, gpointer) {
-  set_channel_colour(gck2, "CLRBk2", MenuColour::orange);
-}
-void on_ICMk2kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::red); }
-void on_ICMk2sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::blue); }
-void on_ICMk2beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gck2, "CLRBk2", MenuColour::black); }
-void on_ICMkfyesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::green); }
-void on_ICMkfturuncu_activate(GtkMenuItem*, gpointer) {
-  set_channel_colour(gckf, "CLRBkf", MenuColour::orange);
-}
-void on_ICMkfkirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::red); }
-void on_ICMkfsari_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::blue); }
-void on_ICMkfbeyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(gckf, "CLRBkf", MenuColour::black); }
+void on_ICMk1yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC1, MenuColour::green); }
+void on_ICMk1turuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC1, MenuColour::orange); }
+void on_ICMk1kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC1, MenuColour::red); }
+void on_ICMk1sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC1, MenuColour::blue); }
+void on_ICMk1beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC1, MenuColour::black); }
+void on_ICMk2yesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC2, MenuColour::green); }
+void on_ICMk2turuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC2, MenuColour::orange); }
+void on_ICMk2kirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC2, MenuColour::red); }
+void on_ICMk2sari_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC2, MenuColour::blue); }
+void on_ICMk2beyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceC2, MenuColour::black); }
+void on_ICMkfyesil_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceMath, MenuColour::green); }
+void on_ICMkfturuncu_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceMath, MenuColour::orange); }
+void on_ICMkfkirmizi_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceMath, MenuColour::red); }
+void on_ICMkfsari_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceMath, MenuColour::blue); }
+void on_ICMkfbeyaz_activate(GtkMenuItem*, gpointer) { set_channel_colour(kTraceMath, MenuColour::black); }

@@ -46,7 +46,7 @@ void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, in
 
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
   if (mode != 0 && mode != 1) return;
-  const int f = GetFuncNo();
+  const MathFunction f = GetFuncNo();
   TracePath path;
   map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, fPixDivSampleNum,
              row_scale(scale, position), start, &path);
@@ -55,20 +55,19 @@ void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t
 
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
   if (mode != 0 && mode != 1) return;
-  const int f = GetFuncNo();
+  const MathFunction f = GetFuncNo();
   TracePath path;
   map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix, row_scale(scale, position), start,
              &path);
   draw_trace(path, gc, mode);
 }
 
-int GetFuncNo() {
-  static const char* const kButtons[] = {"RBfonk1", "RBfonk2", "RBfonk3", "RBfonk4", "RBfonk5"};
-  for (int i = 0; i < 5; ++i)
-    if (toggle_active(kButtons[i])) return i + 1;
-  return 1;
+MathFunction GetFuncNo() {
+  for (const MathFunctionNames& f : kMathFunctions)
+    if (toggle_active(f.button)) return f.function;
+  return MathFunction::c1_plus_c2;
 }
 
-float GetFunc(int f, int32_t index) {
+float GetFunc(MathFunction f, int32_t index) {
   return math_sample(f, ring_get(pfInput1, index), ring_get(pfInput2, index));
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "signal/math_function.h"
 #include "signal/trace_map.h"
 
 // Draws a trace (mode 0 points, 1 lines, else nothing) into Ipixmap with gc.
@@ -18,8 +19,8 @@ void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, in
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
 
-// Number (1..5) of the first active button of RBfonk1..RBfonk5; 1 when none
-// is active.
-int GetFuncNo();
+// The function of the first active button of RBfonk1..RBfonk5; "C1+C2" when
+// none is active.
+MathFunction GetFuncNo();
 // Math sample of function f at ring index `index` of both rings.
-float GetFunc(int f, int32_t index);
+float GetFunc(MathFunction f, int32_t index);

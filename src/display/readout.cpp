@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "core/channel_table.h"
 #include "core/state.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
@@ -13,25 +14,8 @@ PictureSamples picture;
 ReadoutValues values;
 ReadoutClock schedule;
 
-struct RowLabels {
-  const char* name;
-  const char* frequency;
-  const char* peak_to_peak;
-  const char* rms;
-  const char* mean;
-  const char* shown_name;  // as on the screen
-};
-const RowLabels kRows[kTraceCount] = {
-    {"LK1ad", "LK1frekans", "LK1tt", "LK1rms", "LK1ort", "C1"},
-    {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort", "C2"},
-    {"LKFad", "LKFfrekans", "LKFtt", "LKFrms", "LKFort", "Cf"},
-};
-
-GdkGC* trace_gc(int trace) { return trace == kTraceC1 ? gck1 : trace == kTraceC2 ? gck2 : gckf; }
-
-RingTrace ring_trace(int trace, int math_function) {
-  if (trace == kTraceC1) return RingTrace{pfInput1, nullptr, 0};
-  if (trace == kTraceC2) return RingTrace{pfInput2, nullptr, 0};
+RingTrace ring_trace(int trace, MathFunction math_function) {
+  if (const RingCell* const* ring = kChannels[trace].ring) return RingTrace{*ring, nullptr, std::nullopt};
   return RingTrace{pfInput1, pfInput2, math_function};
 }
 
@@ -55,7 +39,7 @@ void set_colour(const char* name, const GdkColor& colour) {
 
 // The trace colour: the foreground of the trace's graphics context.
 bool trace_colour(int trace, GdkColor* colour) {
-  GdkGC* gc = trace_gc(trace);
+  GdkGC* gc = *kChannels[trace].gc;
   if (!gc) return false;
   GdkGCValues v;
   gdk_gc_get_values(gc, &v);
@@ -66,7 +50,7 @@ bool trace_colour(int trace, GdkColor* colour) {
 }
 
 void show_row(int trace) {
-  const RowLabels& row = kRows[trace];
+  const ReadoutLabels& row = kChannels[trace].readout;
   if (!values.on[trace]) {
     for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
       set_text(name, "");
@@ -75,7 +59,7 @@ void show_row(int trace) {
   // The user's own decimal sign.
   const std::string point = std::localeconv()->decimal_point;
   const TraceReadout& r = values.trace[trace];
-  set_text(row.name, row.shown_name);
+  set_text(row.name, kChannels[trace].name);
   set_text(row.frequency, format_frequency(r.frequency_hz, point));
   set_text(row.peak_to_peak, format_volts(r.peak_to_peak_volts, point));
   set_text(row.rms, format_volts(r.rms_volts, point));
@@ -144,7 +128,7 @@ namespace {
 // Notes the picture drawn from `start` on by the tick that loaded
 // `write_index`; copies it, with its levels, when the read-out is about to
 // show them (taken in the same pass over the samples).
-void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], int math_function,
+void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], MathFunction math_function,
                   bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
@@ -165,7 +149,7 @@ void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount]
 }  // namespace
 
 void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     int math_function) {
+                     MathFunction math_function) {
   set_waiting(false);
   if (schedule.triggered(g_get_monotonic_time()))
     measure_picture(write_index, trigger_point, on, math_function);
@@ -180,7 +164,7 @@ void readout_no_picture() {
 void readout_stopped() { set_waiting(false); }
 
 void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     int math_function) {
+                     MathFunction math_function) {
   keep_picture(write_index, trigger_point, on, math_function, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];

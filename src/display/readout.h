@@ -44,7 +44,7 @@ void readout_started();
 // A picture was drawn from ring index `trigger_point` on, by the tick that
 // loaded `write_index`; `on` tells which traces it drew.
 void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     int math_function);
+                     MathFunction math_function);
 // A tick found no trigger.
 void readout_no_picture();
 // The refresh ended (capture stopped).
@@ -53,4 +53,4 @@ void readout_stopped();
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.
 void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     int math_function);
+                     MathFunction math_function);

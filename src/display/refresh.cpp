@@ -2,6 +2,7 @@
 // traces, one redraw request.
 #include "display/refresh.h"
 
+#include "core/channel_table.h"
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
@@ -14,66 +15,44 @@ namespace {
 // Id of the one live refresh timeout, 0 when none.
 guint refresh_source = 0;
 
-struct Channel {
-  const char* toggle;
-  const char* points_radio;
-  const char* lines_radio;
-};
-const Channel kChannels[3] = {
-    {"TBK1ac", "RBK1nokta", "RBK1cizgi"},
-    {"TBK2ac", "RBK2nokta", "RBK2cizgi"},
-    {"TBK3ac", "RBKfnokta", "RBKfcizgi"},
-};
-
-GdkGC* channel_gc(int channel) { return channel == 0 ? gck1 : channel == 1 ? gck2 : gckf; }
-int16_t channel_position(int channel) { return channel == 0 ? k1ypoz : channel == 1 ? k2ypoz : kfypoz; }
-float channel_scale(int channel) { return channel == 0 ? ksayiD1 : channel == 1 ? ksayiD2 : ksayiDf; }
-
 // GTK main thread.
-void draw_marker(int channel) {
+void draw_marker(int trace) {
+  const Channel& channel = kChannels[trace];
   MarkerPoint v[4];
   int count = 0;
-  marker_vertices(channel, channel_position(channel), v, &count);
+  marker_vertices(trace, *channel.position, v, &count);
   GdkPoint points[4];
   for (int i = 0; i < count; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
-  GdkGC* gc = channel_gc(channel);
+  GdkGC* gc = *channel.gc;
   gdk_draw_polygon(Ipixmap, gc, TRUE, points, count);
-  if (channel == 2) {
-    const int c = kAxisRow - channel_position(channel);
+  if (trace == kTraceMath) {
+    const int c = kAxisRow - *channel.position;
     gdk_draw_point(Ipixmap, gc, 18, c);
     gdk_draw_point(Ipixmap, gc, kMarginColumns - 1, c);
   }
 }
 
-void draw_axis(int channel) {
-  const int y = kAxisRow - channel_position(channel);
-  gdk_draw_line(Ipixmap, channel_gc(channel), kTraceLeft, y, kTraceRight, y);
+void draw_axis(int trace) {
+  const Channel& channel = kChannels[trace];
+  const int y = kAxisRow - *channel.position;
+  gdk_draw_line(Ipixmap, *channel.gc, kTraceLeft, y, kTraceRight, y);
 }
 
-void draw_channel_trace(int channel, int mode, int32_t start) {
+void draw_channel_trace(int trace, int mode, int32_t start) {
+  const Channel& channel = kChannels[trace];
   const bool expand = iOrnSayisi > kTraceColumns;
-  const int16_t pos = channel_position(channel);
-  GdkGC* gc = channel_gc(channel);
-  const float scale = channel_scale(channel);
-  switch (channel) {
-    case 0:
-      if (expand)
-        DrawChByExpand(pfInput1, pos, gc, scale, mode, start);
-      else
-        DrawChByShrink(pfInput1, pos, gc, scale, mode, start);
-      break;
-    case 1:
-      if (expand)
-        DrawChByExpand(pfInput2, pos, gc, scale, mode, start);
-      else
-        DrawChByShrink(pfInput2, pos, gc, scale, mode, start);
-      break;
-    default:
-      if (expand)
-        DrawChFByExpand(pos, gc, scale, mode, start);
-      else
-        DrawChFByShrink(pos, gc, scale, mode, start);
-      break;
+  const int16_t pos = *channel.position;
+  GdkGC* gc = *channel.gc;
+  const float scale = *channel.pixels_per_volt;
+  if (channel.ring) {
+    if (expand)
+      DrawChByExpand(*channel.ring, pos, gc, scale, mode, start);
+    else
+      DrawChByShrink(*channel.ring, pos, gc, scale, mode, start);
+  } else if (expand) {
+    DrawChFByExpand(pos, gc, scale, mode, start);
+  } else {
+    DrawChFByShrink(pos, gc, scale, mode, start);
   }
 }
 
@@ -137,9 +116,9 @@ gboolean TimeOutFunc(gpointer) {
   const bool axes = toggle_active("CHBsifirekseni");
 
   // C1, C2, then math on top, each with its marker and axis under its trace.
-  bool drawn[3] = {false, false, false};
-  for (int ch = 0; ch < 3; ++ch) {
-    if (!toggle_active(kChannels[ch].toggle)) continue;
+  bool drawn[kTraceCount] = {false, false, false};
+  for (int ch = 0; ch < kTraceCount; ++ch) {
+    if (!toggle_active(kChannels[ch].on_toggle)) continue;
     drawn[ch] = true;
     if (markers) draw_marker(ch);
     if (axes) draw_axis(ch);
@@ -151,6 +130,6 @@ gboolean TimeOutFunc(gpointer) {
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 
   // The picture's samples, and now and then their measurement.
-  readout_picture(write_index, p, drawn, drawn[2] ? GetFuncNo() : 1);
+  readout_picture(write_index, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2);
   return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "display/scales.h"
 
+#include "core/channel_table.h"
 #include "core/state.h"
 #include "display/widgets.h"
 
@@ -26,9 +27,15 @@ void on_CBZolcek_changed(GtkComboBox* combobox, gpointer) {
 }
 
 // GTK main thread.
-void on_CBK1olcek_changed(GtkComboBox* combobox, gpointer) { set_volts_scale(combobox, &ksayiD1); }
-void on_CBK2olcek_changed(GtkComboBox* combobox, gpointer) { set_volts_scale(combobox, &ksayiD2); }
-void on_CBKFolcek_changed(GtkComboBox* combobox, gpointer) { set_volts_scale(combobox, &ksayiDf); }
+void on_CBK1olcek_changed(GtkComboBox* combobox, gpointer) {
+  set_volts_scale(combobox, kChannels[kTraceC1].pixels_per_volt);
+}
+void on_CBK2olcek_changed(GtkComboBox* combobox, gpointer) {
+  set_volts_scale(combobox, kChannels[kTraceC2].pixels_per_volt);
+}
+void on_CBKFolcek_changed(GtkComboBox* combobox, gpointer) {
+  set_volts_scale(combobox, kChannels[kTraceMath].pixels_per_volt);
+}
 
 // GTK main thread.
 void on_sbRefVolt_value_changed(GtkSpinButton* spinbutton, gpointer) {
@@ -37,12 +44,8 @@ void on_sbRefVolt_value_changed(GtkSpinButton* spinbutton, gpointer) {
 
 // GTK main thread, start-up.
 void set_initial_scales() {
-  select_entry("CBK1olcek", 4);
-  select_entry("CBK2olcek", 4);
-  select_entry("CBKFolcek", 4);
-  ksayiD1 = 30.0f;
-  ksayiD2 = 30.0f;
-  ksayiDf = 30.0f;
+  for (const Channel& channel : kChannels) select_entry(channel.scale_combo, 4);
+  for (const Channel& channel : kChannels) *channel.pixels_per_volt = 30.0f;
   ksayiV = 3.0f;
   select_entry("CBZolcek", 7);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "core/channel_table.h"
 #include "core/hata.h"
 #include "core/registry.h"
 #include "core/state.h"
@@ -24,29 +25,22 @@ namespace {
 // The margin grey of the screen backgrounds, so the strip reads as part of
 // the screen.
 constexpr guint32 kStripColourRgba = (kMarginGrey << 8) | 0xff;
-constexpr int kCaptionY = 3;
-
-struct CaptionText {
-  const char* prefix;
-  const char* combo;
-  int x;
-  GdkGC** gc;  // looked at when drawing: the colours may change at any time
-};
-
-// The scale readings are symbols, the same in every language, so they are
-// not translated.
-const CaptionText kCaptionTexts[] = {
-    {"K1:", "CBK1olcek", 23, &gck1},
-    {"K2:", "CBK2olcek", 96, &gck2},
-    {"Kf:", "CBKFolcek", 169, &gckf},
-    {"Zmn:", "CBZolcek", 240, &gcbeyaz},
-};
 
 // The active entry text of a combo box, or an empty text (caller frees).
 gchar* active_text(const char* name) {
   GtkWidget* combo = lookup_widget(MainWin, name);
   gchar* text = combo ? gtk_combo_box_get_active_text(GTK_COMBO_BOX(combo)) : nullptr;
   return text ? text : g_strdup("");
+}
+
+// Writes `prefix` and the active entry of `combo` at column `x` of the strip.
+void draw_caption_text(GdkPixmap* strip, const char* prefix, const char* combo, int x, GdkGC* gc) {
+  gchar* entry = active_text(combo);
+  gchar* text = g_strconcat(prefix, entry, nullptr);
+  pango_layout_set_text(layout, text, -1);
+  gdk_draw_layout(strip, gc, x, kCaptionTextTop, layout);
+  g_free(text);
+  g_free(entry);
 }
 
 // A fresh 321 x 20 grey strip for the screen's drawable, with the four scale
@@ -63,14 +57,12 @@ GdkPixmap* draw_caption_strip() {
   gdk_draw_pixbuf(strip, nullptr, grey, 0, 0, 0, 0, kScreenWidth, kCaptionHeight, GDK_RGB_DITHER_NONE, 0, 0);
   g_object_unref(grey);
 
-  for (const CaptionText& caption : kCaptionTexts) {
-    gchar* entry = active_text(caption.combo);
-    gchar* text = g_strconcat(caption.prefix, entry, nullptr);
-    pango_layout_set_text(layout, text, -1);
-    gdk_draw_layout(strip, *caption.gc, caption.x, kCaptionY, layout);
-    g_free(text);
-    g_free(entry);
-  }
+  // The scale readings are symbols, the same in every language, so they are
+  // not translated. The colours are looked at now: they may change at any time.
+  for (int t = 0; t < kTraceCount; ++t)
+    draw_caption_text(strip, kChannels[t].caption, kChannels[t].scale_combo, caption_channel_left(t),
+                      *kChannels[t].gc);
+  draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
   return strip;
 }
 
@@ -254,12 +246,12 @@ TakenWith taken_with_now() {
 
   const PictureSamples& picture = last_picture_samples();
   taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
-  const char* const combos[] = {"CBZolcek", "CBK1olcek", "CBK2olcek", "CBKFolcek"};
-  std::string* const texts[] = {&taken.time_per_div, &taken.volts_per_div[kTraceC1],
-                                &taken.volts_per_div[kTraceC2], &taken.volts_per_div[kTraceMath]};
-  for (int i = 0; i < 4; ++i) {
-    gchar* text = active_text(combos[i]);
-    *texts[i] = text;
+  gchar* time_base = active_text("CBZolcek");
+  taken.time_per_div = time_base;
+  g_free(time_base);
+  for (int t = 0; t < kTraceCount; ++t) {
+    gchar* text = active_text(kChannels[t].scale_combo);
+    taken.volts_per_div[t] = text;
     g_free(text);
   }
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();

@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/languages.h"
 #include "shell/paths.h"
+#include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "ui/about_picture.h"
 #include "ui/interface.h"
@@ -71,8 +72,8 @@ static void place_about_picture() {
   GtkWidget* image17 = lookup_widget(AboutWin, "image17");
   if (!image1 || !image17 || !image1->window) return;
   Ihakkinda1 = create_about_pixmap(image1->window);
-  Ihakkinda2 = gdk_pixmap_new(image1->window, 470, 200, -1);
-  gdk_draw_drawable(Ihakkinda2, gck1, Ihakkinda1, 0, 0, 0, 0, 470, 200);
+  Ihakkinda2 = gdk_pixmap_new(image1->window, kAboutWidth, kAboutHeight, -1);
+  gdk_draw_drawable(Ihakkinda2, gck1, Ihakkinda1, 0, 0, 0, 0, kAboutWidth, kAboutHeight);
   gtk_image_set_from_pixmap(GTK_IMAGE(image17), Ihakkinda2, nullptr);
   g_object_unref(Ihakkinda1);
   g_object_unref(Ihakkinda2);

@@ -1,5 +1,6 @@
-// Screen geometry: the off-screen screen Ipixmap, its trace area and the
-// caption strip of a saved picture. Every drawing, the export and the tests
+// Screen geometry: the off-screen screen Ipixmap, its trace area, the trace
+// positions, the caption strip of a saved picture and the about picture.
+// Every drawing, the window's screen and preview, the export and the tests
 // take their sizes from here.
 #pragma once
 
@@ -23,10 +24,25 @@ constexpr int kDivisions = 10;
 constexpr int kAxisRow = 150;
 constexpr int kZeroRow = 151;
 
+// A trace's position (its slider) moves it at most this many rows up or down.
+constexpr int kPositionLimit = 150;
+
 // The caption strip under the screen in a saved picture: 321 x 20, in the
 // margin grey, so the saved picture is 321 x 321.
 constexpr int kCaptionHeight = 20;
 constexpr int kPictureHeight = kScreenHeight + kCaptionHeight;
 
+// Its texts: the scales of C1, C2 and Cf (trace 0, 1, 2) 73 pixels apart from
+// column 23, the time base from 81 pixels left of the right edge; all from
+// row 3 of the strip.
+constexpr int kCaptionTextTop = 3;
+constexpr int kCaptionChannelStep = 73;
+constexpr int caption_channel_left(int trace) { return kTraceLeft + 3 + trace * kCaptionChannelStep; }
+constexpr int kCaptionTimeLeft = kScreenWidth - 81;
+
 // 0xRRGGBB of the margin strip of every background, and of the caption strip.
 constexpr uint32_t kMarginGrey = 0x505050;
+
+// The about window's picture, 470 x 200 pixels.
+constexpr int kAboutWidth = 470;
+constexpr int kAboutHeight = 200;

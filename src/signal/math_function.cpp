@@ -3,6 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "signal/i18n.h"
+
+const MathFunctionNames kMathFunctions[kMathFunctionCount] = {
+    {MathFunction::c1_plus_c2, "RBfonk1", N_("C1+C2"), "C1+C2"},
+    {MathFunction::c1_minus_c2, "RBfonk2", N_("C1-C2"), "C1-C2"},
+    {MathFunction::c2_minus_c1, "RBfonk3", N_("C2-C1"), "C2-C1"},
+    {MathFunction::minus_c1, "RBfonk4", N_("- C1"), "-C1"},
+    {MathFunction::minus_c2, "RBfonk5", N_("- C2"), "-C2"},
+};
+
 namespace {
 
 float negated(float v) {
@@ -15,36 +25,20 @@ float negated(float v) {
 
 }  // namespace
 
-float math_sample(int f, float c1, float c2) {
+float math_sample(MathFunction f, float c1, float c2) {
   switch (f) {
-    case 1:
+    case MathFunction::c1_plus_c2:
       return c1 + c2;
-    case 2:
+    case MathFunction::c1_minus_c2:
       return c1 - c2;
-    case 3:
+    case MathFunction::c2_minus_c1:
       return c2 - c1;
-    case 4:
+    case MathFunction::minus_c1:
       return negated(c1);
-    case 5:
+    case MathFunction::minus_c2:
       return negated(c2);
-    default:
-      return 0.0f;
   }
+  return 0.0f;
 }
 
-std::string math_name(int math_function) {
-  switch (math_function) {
-    case 1:
-      return "C1+C2";
-    case 2:
-      return "C1-C2";
-    case 3:
-      return "C2-C1";
-    case 4:
-      return "-C1";
-    case 5:
-      return "-C2";
-    default:
-      return "";
-  }
-}
+const char* math_name(MathFunction f) { return kMathFunctions[math_function_index(f)].saved; }

@@ -13,8 +13,8 @@ const char kNoValue[] = "\xE2\x80\x94";
 float trace_sample(const RingTrace& trace, int32_t index) {
   const int32_t i = index & kRingMask;
   const float a = ring_get(trace.first, i);
-  if (trace.math_function == 0) return a;
-  return math_sample(trace.math_function, a, ring_get(trace.second, i));
+  if (!trace.math) return a;
+  return math_sample(*trace.math, a, ring_get(trace.second, i));
 }
 
 namespace {
@@ -28,7 +28,7 @@ void copy_runs(const RingTrace& trace, int32_t start, int32_t count, float* out,
   for (int32_t done = 0; done < count;) {
     const int32_t run = std::min(count - done, kRingSize - i);
     const RingCell* a = trace.first + i;
-    if (trace.math_function == 0) {  // one ring: each cell loaded once
+    if (!trace.math) {  // one ring: each cell loaded once
       for (int32_t n = 0; n < run; ++n) out[done + n] = a[n].load(std::memory_order_relaxed);
     } else {
       const RingCell* b = trace.second + i;
@@ -43,22 +43,23 @@ void copy_runs(const RingTrace& trace, int32_t start, int32_t count, float* out,
 }  // namespace
 
 void copy_trace(const RingTrace& trace, int32_t start, int32_t count, float* out) {
-  switch (trace.math_function) {
-    case 0:
-      copy_runs(trace, start, count, out, [](float a, float) { return a; });
-      break;
-    case 1:
+  if (!trace.math) {
+    copy_runs(trace, start, count, out, [](float a, float) { return a; });
+    return;
+  }
+  switch (*trace.math) {
+    case MathFunction::c1_plus_c2:
       copy_runs(trace, start, count, out, [](float a, float b) { return a + b; });
       break;
-    case 2:
+    case MathFunction::c1_minus_c2:
       copy_runs(trace, start, count, out, [](float a, float b) { return a - b; });
       break;
-    case 3:
+    case MathFunction::c2_minus_c1:
       copy_runs(trace, start, count, out, [](float a, float b) { return b - a; });
       break;
-    default:  // the negations, and whatever math_sample makes of another number
+    default:  // the negations
       copy_runs(trace, start, count, out,
-                [f = trace.math_function](float a, float b) { return math_sample(f, a, b); });
+                [f = *trace.math](float a, float b) { return math_sample(f, a, b); });
       break;
   }
 }
@@ -144,7 +145,7 @@ std::optional<Levels> levels_of(const float* samples, int32_t count) {
   return sums.levels();
 }
 
-void copy_traces(const RingCell* c1, const RingCell* c2, int math_function, int32_t start, int32_t count,
+void copy_traces(const RingCell* c1, const RingCell* c2, MathFunction function, int32_t start, int32_t count,
                  float* const out[3], std::optional<Levels>* levels) {
   // In pieces small enough to stay in the cache between the copy, the math
   // and the sums.
@@ -157,22 +158,22 @@ void copy_traces(const RingCell* c1, const RingCell* c2, int math_function, int3
     const int32_t at = add17bit(start, done);
     float* a = out[0] ? out[0] + done : first;
     float* b = out[1] ? out[1] + done : second;
-    if (out[0] || math) copy_trace(RingTrace{c1, nullptr, 0}, at, n, a);
-    if (out[1] || math) copy_trace(RingTrace{c2, nullptr, 0}, at, n, b);
+    if (out[0] || math) copy_trace(RingTrace{c1, nullptr, std::nullopt}, at, n, a);
+    if (out[1] || math) copy_trace(RingTrace{c2, nullptr, std::nullopt}, at, n, b);
     if (math) {
       float* f = out[2] + done;
-      switch (math_function) {
-        case 1:
+      switch (function) {
+        case MathFunction::c1_plus_c2:
           for (int32_t i = 0; i < n; ++i) f[i] = a[i] + b[i];
           break;
-        case 2:
+        case MathFunction::c1_minus_c2:
           for (int32_t i = 0; i < n; ++i) f[i] = a[i] - b[i];
           break;
-        case 3:
+        case MathFunction::c2_minus_c1:
           for (int32_t i = 0; i < n; ++i) f[i] = b[i] - a[i];
           break;
         default:
-          for (int32_t i = 0; i < n; ++i) f[i] = math_sample(math_function, a[i], b[i]);
+          for (int32_t i = 0; i < n; ++i) f[i] = math_sample(function, a[i], b[i]);
           break;
       }
     }

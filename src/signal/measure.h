@@ -16,15 +16,16 @@
 #include <optional>
 #include <string>
 
+#include "signal/math_function.h"
 #include "signal/ring_cell.h"
 
-// What a trace is made of: the ring `first` alone (math_function 0), or the
-// math function 1..5 ("C1+C2", "C1-C2", "C2-C1", "- C1", "- C2") of the rings
-// `first` (channel 1) and `second` (channel 2), sample by sample.
+// What a trace is made of: the ring `first` alone (no `math`), or the math
+// function `math` of the rings `first` (channel 1) and `second` (channel 2),
+// sample by sample.
 struct RingTrace {
   const RingCell* first;
   const RingCell* second;
-  int math_function;
+  std::optional<MathFunction> math;
 };
 
 // The trace's sample at ring index `index` (any int32; masked to the ring).
@@ -48,11 +49,11 @@ struct Levels {
 std::optional<Levels> levels_of(const float* samples, int32_t count);
 
 // The traces of one picture in one pass over the rings: out[t] (C1, C2 and
-// the math trace of `math_function`; null for a trace not wanted) gets
+// the math trace of `math`; null for a trace not wanted) gets
 // `count` samples from ring index `start` on, and levels[t] their levels
 // when `levels` is not null. Each ring is read once, however many traces
 // need it.
-void copy_traces(const std::atomic<float>* c1, const std::atomic<float>* c2, int math_function, int32_t start,
+void copy_traces(const std::atomic<float>* c1, const std::atomic<float>* c2, MathFunction math, int32_t start,
                  int32_t count, float* const out[3], std::optional<Levels>* levels);
 
 // The fewest and the most samples the frequency is measured over. The most

@@ -7,15 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "signal/channels.h"
+#include "signal/math_function.h"
 #include "signal/measure.h"
+#include "signal/traces.h"
 
 struct PictureSamples {
   bool valid = false;  // false until the first picture
   double rate = 0;     // dSampleRate when it was drawn
   int32_t count = 0;   // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};
-  int math_function = 1;                      // GetFuncNo when it was drawn
+  MathFunction math_function = MathFunction::c1_plus_c2;  // GetFuncNo when it was drawn
   int32_t start = 0;                          // ring index of its first sample (the trigger point)
   int32_t write_index = 0;                    // the write index the drawing tick loaded
   bool copied = false;                        // trace holds the picture's samples

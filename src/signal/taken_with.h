@@ -11,19 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "signal/channels.h"
+#include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
+#include "signal/traces.h"
 
 struct TakenWith {
-  std::string created;                     // ISO 8601 with the UTC offset
-  std::string source;                      // the sound device's name
-  double sample_rate = 0;                  // samples per second
-  std::string time_per_div;                // as CBZolcek shows it
-  std::string volts_per_div[kTraceCount];  // as CBK1olcek, CBK2olcek, CBKFolcek show them
-  int math_function = 1;                   // 1..5, as GetFuncNo
-  double reference_volts = 0;              // sbRefVolt
-  int trigger_channel = 0;                 // 0: C1, 1: C2
+  std::string created;                                    // ISO 8601 with the UTC offset
+  std::string source;                                     // the sound device's name
+  double sample_rate = 0;                                 // samples per second
+  std::string time_per_div;                               // as CBZolcek shows it
+  std::string volts_per_div[kTraceCount];                 // as CBK1olcek, CBK2olcek, CBKFolcek show them
+  MathFunction math_function = MathFunction::c1_plus_c2;  // as GetFuncNo
+  double reference_volts = 0;                             // sbRefVolt
+  int trigger_channel = 0;                                // 0: C1, 1: C2
   bool trigger_rising = true;
   bool on[kTraceCount] = {false, false, false};  // traces the picture shows
   TraceReadout readout[kTraceCount];             // what the read-out shows, in volts

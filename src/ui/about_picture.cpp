@@ -4,12 +4,10 @@
 
 #include <cmath>
 
+#include "signal/geometry.h"
 #include "signal/i18n.h"
 
 namespace {
-
-constexpr int kWidth = 470;
-constexpr int kHeight = 200;
 
 void set_colour(GdkGC* gc, guint16 red, guint16 green, guint16 blue) {
   GdkColor colour = {0, red, green, blue};
@@ -32,7 +30,7 @@ int draw_text(GdkPixmap* pixmap, GdkGC* gc, PangoLayout* text, const char* font,
 }  // namespace
 
 GdkPixmap* create_about_pixmap(GdkDrawable* drawable) {
-  GdkPixmap* pixmap = gdk_pixmap_new(drawable, kWidth, kHeight, -1);
+  GdkPixmap* pixmap = gdk_pixmap_new(drawable, kAboutWidth, kAboutHeight, -1);
   GdkGC* gc = gdk_gc_new(pixmap);
   GdkColormap* colormap = gdk_drawable_get_colormap(drawable);
   if (!colormap) colormap = gdk_screen_get_system_colormap(gdk_drawable_get_screen(drawable));
@@ -40,17 +38,17 @@ GdkPixmap* create_about_pixmap(GdkDrawable* drawable) {
 
   // A dark screen with a faint graticule and a trace, like the scope itself.
   set_colour(gc, 4096, 8192, 12288);
-  gdk_draw_rectangle(pixmap, gc, TRUE, 0, 0, kWidth, kHeight);
+  gdk_draw_rectangle(pixmap, gc, TRUE, 0, 0, kAboutWidth, kAboutHeight);
   set_colour(gc, 10240, 18432, 24576);
-  for (int x = 10; x < kWidth; x += 30) gdk_draw_line(pixmap, gc, x, 0, x, kHeight - 1);
-  for (int y = 10; y < kHeight; y += 30) gdk_draw_line(pixmap, gc, 0, y, kWidth - 1, y);
+  for (int x = 10; x < kAboutWidth; x += 30) gdk_draw_line(pixmap, gc, x, 0, x, kAboutHeight - 1);
+  for (int y = 10; y < kAboutHeight; y += 30) gdk_draw_line(pixmap, gc, 0, y, kAboutWidth - 1, y);
   set_colour(gc, 0, 40960, 0);
-  GdkPoint trace[kWidth];
-  for (int x = 0; x < kWidth; ++x) {
+  GdkPoint trace[kAboutWidth];
+  for (int x = 0; x < kAboutWidth; ++x) {
     trace[x].x = x;
     trace[x].y = 82 + static_cast<int>(18.0 * std::sin(x * 2.0 * G_PI / 117.0));
   }
-  gdk_draw_lines(pixmap, gc, trace, kWidth);
+  gdk_draw_lines(pixmap, gc, trace, kAboutWidth);
 
   PangoContext* context = gdk_pango_context_get_for_screen(gdk_drawable_get_screen(drawable));
   PangoLayout* text = pango_layout_new(context);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "core/channel_table.h"
 #include "core/registry.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"
@@ -18,6 +19,7 @@
 #include "export/export.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
+#include "signal/math_function.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -125,80 +127,68 @@ void tip(GtkTooltips* tooltips, GtkWidget* widget, const char* text) {
   gtk_tooltips_set_tip(tooltips, widget, _(text), nullptr);
 }
 
-// The widgets of one channel block of the control panel, by role.
-struct ChannelNames {
-  const char *toggle, *alignment, *box, *off_image, *on_image, *caption_name, *caption;
-  const char *colour, *colour_tip, *scale_combo;
+// The widgets of one channel block that only window construction names, by
+// role; what other modules reach (toggle, images, colour button, scale
+// combo, points and lines, position slider) is in the channel table.
+struct ChannelBlock {
+  const char *alignment, *box, *caption_name, *colour_tip;
   bool narrow_combo;
-  const char *style_box, *points, *lines, *position;
+  const char* style_box;
   const char *lower, *centre, *centre_tip, *upper;
   const char* separator;  // null for the math channel
 };
 
-const ChannelNames kChannels[] = {
-    {"TBK1ac",        "alignment18", "vbox10",
-     "IK1baglidegil", "IK1bagli",    "label71",
-     N_("C1"),        "CLRBk1",      N_("Kanal 1 için renk seçimi."),
-     "CBK1olcek",     false,         "hbox27",
-     "RBK1nokta",     "RBK1cizgi",   "HSK1ypoz",
-     "BK1sol",        "BK1sifir",    N_("Göstergenin ortasına hizala."),
-     "BK1sag",        "hseparator3"},
-    {"TBK2ac",        "alignment19", "vbox11",
-     "IK2baglidegil", "IK2bagli",    "label72",
-     N_("C2"),        "CLRBk2",      N_("Kanal 2 için renk seçimi."),
-     "CBK2olcek",     true,          "hbox28",
-     "RBK2nokta",     "RBK2cizgi",   "HSK2ypoz",
-     "BK2sol",        "BK2sifir",    N_("Gösterenin ortasına hizala."),
-     "BK2sag",        "hseparator2"},
-    {"TBK3ac",        "alignment20", "vbox12",
-     "IKFbaglidegil", "IKFbagli",    "label73",
-     N_("Cf"),        "CLRBkf",      N_("Fonksiyon Kanalı için renk seçimi."),
-     "CBKFolcek",     true,          "hbox29",
-     "RBKfnokta",     "RBKfcizgi",   "HSKFypoz",
-     "BKFsol",        "BKFsifir",    N_("Göstergenin ortasına hizala."),
-     "BKFsag",        nullptr},
+// Indexed by trace, as the channel table.
+const ChannelBlock kChannelBlocks[kTraceCount] = {
+    {"alignment18", "vbox10", "label71", N_("Kanal 1 için renk seçimi."), false, "hbox27", "BK1sol",
+     "BK1sifir", N_("Göstergenin ortasına hizala."), "BK1sag", "hseparator3"},
+    {"alignment19", "vbox11", "label72", N_("Kanal 2 için renk seçimi."), true, "hbox28", "BK2sol",
+     "BK2sifir", N_("Gösterenin ortasına hizala."), "BK2sag", "hseparator2"},
+    {"alignment20", "vbox12", "label73", N_("Fonksiyon Kanalı için renk seçimi."), true, "hbox29", "BKFsol",
+     "BKFsifir", N_("Göstergenin ortasına hizala."), "BKFsag", nullptr},
 };
 
 const char* const kVoltsPerDivision[] = {N_("20 V/Div"), N_("10 V/Div"), N_("5 V/Div"), N_("2 V/Div"),
                                          N_("1 V/Div")};
 
 // One channel block: two rows of table1 from `row` (plus its separator row).
-void build_channel(NameList& names, GtkTooltips* tooltips, GtkWidget* table, const ChannelNames& c,
-                   guint row) {
-  GtkWidget* toggle = names.add(shown(gtk_toggle_button_new()), c.toggle);
+void build_channel(NameList& names, GtkTooltips* tooltips, GtkWidget* table, int trace, guint row) {
+  const Channel& channel = kChannels[trace];
+  const ChannelBlock& c = kChannelBlocks[trace];
+  GtkWidget* toggle = names.add(shown(gtk_toggle_button_new()), channel.on_toggle);
   attach(table, toggle, 0, 1, row, row + 2, kFill, kExpandFill);
   GtkWidget* alignment = names.add(shown(gtk_alignment_new(0.5, 0.5, 0, 0)), c.alignment);
   add(toggle, alignment);
   GtkWidget* box = names.add(shown(gtk_vbox_new(FALSE, 0)), c.box);
   add(alignment, box);
   GtkWidget* off_image =
-      names.add(shown(gtk_image_new_from_stock("gtk-no", GTK_ICON_SIZE_SMALL_TOOLBAR)), c.off_image);
+      names.add(shown(gtk_image_new_from_stock("gtk-no", GTK_ICON_SIZE_SMALL_TOOLBAR)), channel.off_image);
   pack(box, off_image, TRUE, TRUE, 0);
   GtkWidget* on_image =
-      names.add(shown(gtk_image_new_from_stock("gtk-yes", GTK_ICON_SIZE_SMALL_TOOLBAR)), c.on_image);
+      names.add(shown(gtk_image_new_from_stock("gtk-yes", GTK_ICON_SIZE_SMALL_TOOLBAR)), channel.on_image);
   pack(box, on_image, TRUE, TRUE, 0);
-  GtkWidget* caption = names.add(plain_label(c.caption), c.caption_name);
+  GtkWidget* caption = names.add(plain_label(channel.name), c.caption_name);
   pack(box, caption, FALSE, FALSE, 0);
 
-  GtkWidget* colour = names.add(shown(gtk_color_button_new()), c.colour);
+  GtkWidget* colour = names.add(shown(gtk_color_button_new()), channel.colour_button);
   attach(table, colour, 1, 2, row, row + 1, kFill, kNone);
   gtk_widget_set_size_request(colour, 21, 23);
   tip(tooltips, colour, c.colour_tip);
 
-  GtkWidget* scale_combo = names.add(text_combo(kVoltsPerDivision), c.scale_combo);
+  GtkWidget* scale_combo = names.add(text_combo(kVoltsPerDivision), channel.scale_combo);
   attach(table, scale_combo, 2, 3, row, row + 1, kFill, kNone);
   if (c.narrow_combo) gtk_widget_set_size_request(scale_combo, 85, -1);
 
   GtkWidget* style_box = names.add(shown(gtk_hbox_new(FALSE, 3)), c.style_box);
   attach(table, style_box, 3, 6, row, row + 1, kFill, kFill);
-  GtkWidget* points = names.add(button_radio(nullptr, N_(".")), c.points);
+  GtkWidget* points = names.add(button_radio(nullptr, N_(".")), channel.points_radio);
   pack(style_box, points, TRUE, TRUE, 0);
-  GtkWidget* lines = names.add(button_radio(points, N_("/")), c.lines);
+  GtkWidget* lines = names.add(button_radio(points, N_("/")), channel.lines_radio);
   pack(style_box, lines, TRUE, TRUE, 0);
   set_active(lines, TRUE);
 
-  GtkObject* adjustment = gtk_adjustment_new(0, -150, 150, 1, 10, 0);
-  GtkWidget* position = names.add(shown(gtk_hscale_new(GTK_ADJUSTMENT(adjustment))), c.position);
+  GtkObject* adjustment = gtk_adjustment_new(0, -kPositionLimit, kPositionLimit, 1, 10, 0);
+  GtkWidget* position = names.add(shown(gtk_hscale_new(GTK_ADJUSTMENT(adjustment))), channel.position_slider);
   attach(table, position, 1, 3, row + 1, row + 2, kExpandFill, kExpandFill);
   gtk_scale_set_draw_value(GTK_SCALE(position), FALSE);
   gtk_scale_set_value_pos(GTK_SCALE(position), GTK_POS_LEFT);
@@ -285,7 +275,7 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolledwindow1), GTK_SHADOW_ETCHED_IN);
   GtkWidget* viewport1 = names.add(shown(gtk_viewport_new(nullptr, nullptr)), "viewport1");
   add(scrolledwindow1, viewport1);
-  gtk_widget_set_size_request(viewport1, 321, 321);
+  gtk_widget_set_size_request(viewport1, kScreenWidth, kPictureHeight);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport1), GTK_SHADOW_NONE);
   GtkWidget* image2 = names.add(shown(create_pixmap(notebook, nullptr)), "image2");
   add(viewport1, image2);
@@ -420,19 +410,17 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
 void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   GtkWidget* table1 = panel_frame(names, column, FALSE, "frame1", "label9", N_("<b> Channels </b>"),
                                   "alignment2", "table1", 9, 6);
-  for (int i = 0; i < 3; ++i) build_channel(names, tooltips, table1, kChannels[i], static_cast<guint>(3 * i));
+  for (int t = 0; t < kTraceCount; ++t) build_channel(names, tooltips, table1, t, static_cast<guint>(3 * t));
 
   GtkWidget* hbox16 = names.add(shown(gtk_hbox_new(TRUE, 3)), "hbox16");
   attach(table1, hbox16, 0, 6, 8, 9, kFill, kExpandFill);
-  static const char* const kFunctionNames[] = {"RBfonk1", "RBfonk2", "RBfonk3", "RBfonk4", "RBfonk5"};
-  static const char* const kFunctionTexts[] = {N_("C1+C2"), N_("C1-C2"), N_("C2-C1"), N_("- C1"), N_("- C2")};
   GtkWidget* previous = nullptr;
-  for (int i = 0; i < 5; ++i) {
-    GtkWidget* radio = names.add(button_radio(previous, kFunctionTexts[i]), kFunctionNames[i]);
+  for (const MathFunctionNames& f : kMathFunctions) {
+    GtkWidget* radio = names.add(button_radio(previous, f.label), f.button);
     pack(hbox16, radio, TRUE, TRUE, 0);
     previous = radio;
   }
-  set_active(names.find("RBfonk1"), TRUE);
+  set_active(names.find(kMathFunctions[0].button), TRUE);
 
   // Trigger.
   GtkWidget* table3 = panel_frame(names, column, TRUE, "frame6", "label29", N_("<b> Trigger </b>"),
@@ -610,13 +598,12 @@ void build_readout(NameList& names, GtkWidget* column) {
                                             {"label123", N_("Mean")}};
   for (guint c = 0; c < 4; ++c)
     gtk_widget_modify_fg(cell(kHeaders[c][0], kHeaders[c][1], c + 1, c + 2, 0, 1), GTK_STATE_NORMAL, &white);
-  static const char* const kRows[][5] = {
-      {"LK1ad", "LK1frekans", "LK1tt", "LK1rms", "LK1ort"},
-      {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort"},
-      {"LKFad", "LKFfrekans", "LKFtt", "LKFrms", "LKFort"},
-  };
-  for (guint r = 0; r < 3; ++r)
-    for (guint c = 0; c < 5; ++c) cell(kRows[r][c], nullptr, c, c + 1, r + 1, c == 0 ? 0 : 1);
+  for (int t = 0; t < kTraceCount; ++t) {
+    const ReadoutLabels& row = kChannels[t].readout;
+    const char* const cells[] = {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean};
+    for (guint c = 0; c < 5; ++c)
+      cell(cells[c], nullptr, c, c + 1, static_cast<guint>(t) + 1, c == 0 ? 0 : 1);
+  }
   gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
 }
 
@@ -628,7 +615,7 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolledwindow2), GTK_POLICY_ALWAYS, GTK_POLICY_NEVER);
   GtkWidget* viewport2 = names.add(shown(gtk_viewport_new(nullptr, nullptr)), "viewport2");
   add(scrolledwindow2, viewport2);
-  gtk_widget_set_size_request(viewport2, 321, 301);
+  gtk_widget_set_size_request(viewport2, kScreenWidth, kScreenHeight);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport2), GTK_SHADOW_NONE);
   add(viewport2, names.add(shown(create_pixmap(column, nullptr)), "image1"));
   build_readout(names, column);

@@ -95,17 +95,17 @@ TEST_F(DrawTest, MathTraceUsesTheActiveFunction) {
   }
   iOrnSayisi = 300;
   fPixDivSampleNum = 1.0f;
-  EXPECT_EQ(GetFuncNo(), 1);
+  EXPECT_EQ(GetFuncNo(), MathFunction::c1_plus_c2);
   display_test::set_toggle("RBfonk4", true);
-  EXPECT_EQ(GetFuncNo(), 4);
-  EXPECT_EQ(GetFunc(4, 3), -0.25f);
+  EXPECT_EQ(GetFuncNo(), MathFunction::minus_c1);
+  EXPECT_EQ(GetFunc(MathFunction::minus_c1, 3), -0.25f);
   DrawChFByShrink(0, gck2, 30.0f, 1, 0);
   display_test::Screen s;
   const int y = trace_row(-0.25f, RowScale{3.0f, 30.0f, 0});  // 173
   EXPECT_EQ(y, 173);
   for (int x = 20; x < 320; x += 13) EXPECT_EQ(s.at(x, y), 0x00FF00u) << x;
   display_test::set_toggle("RBfonk3", true);
-  EXPECT_EQ(GetFuncNo(), 3);
+  EXPECT_EQ(GetFuncNo(), MathFunction::c2_minus_c1);
   EXPECT_EQ(GetFunc(GetFuncNo(), 0), 0.25f);
 }
 

@@ -56,7 +56,7 @@ class Ring {
                static_cast<float>(under(-k / rate) + amplitude * noise.next()));
   }
   const RingCell* get() const { return cells_.get(); }
-  RingTrace alone() const { return RingTrace{get(), nullptr, 0}; }
+  RingTrace alone() const { return RingTrace{get(), nullptr, std::nullopt}; }
 
  private:
   std::unique_ptr<RingCell[]> cells_;
@@ -127,11 +127,13 @@ TEST(CrossingFrequency, MathTraceIsMeasuredSampleBySample) {
   c1.play(sine(1000, 0.5), 48000, 70000);
   c2.play(sine(1000, 0.5, 0, 0.3 + kPi), 48000, 70000);  // the same sine upside down
   // C1-C2 is a 1 kHz sine of twice the amplitude; C1+C2 cancels to (almost) nothing.
-  const std::optional<double> difference = crossing_frequency(RingTrace{c1.get(), c2.get(), 2}, 70000, 48000);
+  const std::optional<double> difference =
+      crossing_frequency(RingTrace{c1.get(), c2.get(), MathFunction::c1_minus_c2}, 70000, 48000);
   ASSERT_TRUE(difference.has_value());
   EXPECT_NEAR(*difference, 1000, 1);
   c2.play(sine(250, 0.25), 48000, 70000);
-  const std::optional<double> minus_c2 = crossing_frequency(RingTrace{c1.get(), c2.get(), 5}, 70000, 48000);
+  const std::optional<double> minus_c2 =
+      crossing_frequency(RingTrace{c1.get(), c2.get(), MathFunction::minus_c2}, 70000, 48000);
   ASSERT_TRUE(minus_c2.has_value());
   EXPECT_NEAR(*minus_c2, 250, 0.25);
 }
@@ -146,25 +148,26 @@ TEST(CopyTrace, WrapsAtTheRingsEndAndAppliesTheMathFunction) {
   copy_trace(c1.alone(), kRingSize - 3, 6, out);
   const float expected[6] = {131069, 131070, 131071, 0, 1, 2};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], expected[i]) << i;
-  copy_trace(RingTrace{c1.get(), c2.get(), 4}, 0, 2, out);  // "- C1": a zero sample becomes -0
+  copy_trace(RingTrace{c1.get(), c2.get(), MathFunction::minus_c1}, 0, 2,
+             out);  // "- C1": a zero sample becomes -0
   EXPECT_TRUE(std::signbit(out[0]));
   EXPECT_EQ(out[1], -1.0f);
-  copy_trace(RingTrace{c1.get(), c2.get(), 3}, 2, 1, out);  // "C2-C1"
+  copy_trace(RingTrace{c1.get(), c2.get(), MathFunction::c2_minus_c1}, 2, 1, out);  // "C2-C1"
   EXPECT_EQ(out[0], -1.5f);
 
   // All of a picture's traces in one pass, in pieces across the ring's end:
   // the same copies as one by one, and their levels.
   std::vector<float> alone(5000);
-  for (int f = 1; f <= 5; ++f) {
+  for (int f = 0; f < kMathFunctionCount; ++f) {
     std::vector<float> t1(5000), t2(5000), tf(5000), math(5000);
-    float* const wanted[3] = {t1.data(), f % 2 ? t2.data() : nullptr, tf.data()};
+    float* const wanted[3] = {t1.data(), f % 2 ? nullptr : t2.data(), tf.data()};
     std::optional<Levels> levels[3];
-    copy_traces(c1.get(), c2.get(), f, kRingSize - 2500, 5000, wanted, levels);
-    copy_trace(RingTrace{c1.get(), c2.get(), f}, kRingSize - 2500, 5000, math.data());
+    copy_traces(c1.get(), c2.get(), math_function_at(f), kRingSize - 2500, 5000, wanted, levels);
+    copy_trace(RingTrace{c1.get(), c2.get(), math_function_at(f)}, kRingSize - 2500, 5000, math.data());
     copy_trace(c1.alone(), kRingSize - 2500, 5000, alone.data());
     EXPECT_TRUE(std::equal(t1.begin(), t1.end(), alone.begin())) << f;
     EXPECT_EQ(tf, math) << f;
-    EXPECT_EQ(levels[1].has_value(), f % 2 == 1) << f;
+    EXPECT_EQ(levels[1].has_value(), f % 2 == 0) << f;
     ASSERT_TRUE(levels[2].has_value());
     EXPECT_EQ(levels[2]->max, levels_of(math.data(), 5000)->max) << f;
     EXPECT_NEAR(levels[2]->rms, levels_of(math.data(), 5000)->rms, 1e-9 * levels[2]->rms) << f;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "signal/math_function.h"
-
 namespace {
 
 TakenWith example() {
@@ -20,7 +18,7 @@ TakenWith example() {
   t.volts_per_div[kTraceC1] = "1 V/Div";
   t.volts_per_div[kTraceC2] = "2 V/Div";
   t.volts_per_div[kTraceMath] = "20 V/Div";
-  t.math_function = 3;
+  t.math_function = MathFunction::c2_minus_c1;
   t.reference_volts = 3.0f;
   t.trigger_channel = 1;
   t.trigger_rising = false;
@@ -63,11 +61,6 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
   EXPECT_EQ(texts[3].second, "44100.5");
   EXPECT_EQ(texts[9].second, "12.35");
   EXPECT_EQ(texts.back(), (std::pair<std::string, std::string>{"Ondulo:Channels", ""}));
-}
-
-TEST(MathName, EachFunction) {
-  const char* const names[] = {"", "C1+C2", "C1-C2", "C2-C1", "-C1", "-C2", ""};
-  for (int f = 0; f <= 6; ++f) EXPECT_EQ(math_name(f), names[f]) << f;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

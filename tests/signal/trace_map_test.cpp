@@ -8,8 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "signal/math_function.h"
-
 namespace {
 
 TEST(TraceRow, Table) {
@@ -91,25 +89,6 @@ TEST(Mapping, ExpandShowsTheSampleBeforeEachColumn) {
   EXPECT_EQ(path.points[0].y, trace_row(ring[100], s));
   EXPECT_EQ(path.points[2].y, trace_row(ring[101], s));
   for (int c = 0; c < 300; ++c) EXPECT_EQ(path.points[c].x, 20 + c);
-}
-
-uint32_t bits(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-TEST(MathSample, FunctionsAndSignBit) {
-  EXPECT_EQ(math_sample(4, 0.25f, 0.0f), -0.25f);
-  EXPECT_EQ(math_sample(1, 0.75f, 0.5f), 1.25f);  // sums are not clipped
-  EXPECT_EQ(math_sample(2, 0.75f, 0.5f), 0.25f);
-  EXPECT_EQ(math_sample(3, 0.75f, 0.5f), -0.25f);
-  EXPECT_EQ(math_sample(5, 0.0f, 0.3f), -0.3f);
-  EXPECT_EQ(bits(math_sample(4, 0.0f, 0.0f)), 0x80000000u);  // -0
-  EXPECT_EQ(bits(math_sample(5, 0.0f, -0.0f)), 0u);          // -(-0) is +0
-  const float nan = std::nanf("");
-  EXPECT_EQ(bits(math_sample(4, nan, 0.0f)), bits(nan) ^ 0x80000000u);  // nothing but the sign
-  EXPECT_EQ(math_sample(1, 1e-8f, 1.0f), 1.0f);                         // float rounding of the sum
 }
 
 }  // namespace

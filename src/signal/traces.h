@@ -4,8 +4,11 @@
 // core/channel_table.h. Pure: any thread.
 #pragma once
 
+#include "signal/i18n.h"
+
 enum { kTraceC1 = 0, kTraceC2 = 1, kTraceMath = 2, kTraceCount = 3 };
 
-// "C1", "C2", "Cf": the trace's name in the read-out, the saved samples and
-// the picture's texts.
-constexpr const char* kTraceNames[kTraceCount] = {"C1", "C2", "Cf"};
+// "C1", "C2", "Cf": the trace's name on its channel block (a catalogue key,
+// the same in every language), in the read-out, the saved samples and the
+// picture's texts.
+constexpr const char* kTraceNames[kTraceCount] = {N_("C1"), N_("C2"), N_("Cf")};
