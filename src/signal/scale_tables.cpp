@@ -8,8 +8,10 @@ namespace {
 
 // "50 ms/Div" .. "50us/Div", ten divisions each.
 constexpr double kSpanMs[kTimeBaseEntries] = {500, 400, 300, 200, 100, 50, 20, 10, 5, 3, 2, 1, 0.5};
-// "20 V/Div" .. "1 V/Div": 30 pixels per division divided by the volts.
-constexpr float kPixelsPerVolt[kVoltsEntries] = {1.5f, 3.0f, 6.0f, 15.0f, 30.0f};
+// "20 V/Div" .. "1 V/Div", then "500 mV/Div" .. "10 mV/Div" for line-level
+// signals: 30 pixels per division divided by the volts.
+constexpr float kPixelsPerVolt[kVoltsEntries] = {1.5f,   3.0f,   6.0f,   15.0f,   30.0f,  60.0f,
+                                                 150.0f, 300.0f, 600.0f, 1500.0f, 3000.0f};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 constexpr int kTimeBaseEntries = 13;
-constexpr int kVoltsEntries = 5;
+constexpr int kVoltsEntries = 11;
 
 // Screen span in milliseconds (ten divisions) of time-base entry `index`;
 // false for an index outside 0..12.
@@ -26,5 +26,6 @@ struct TimeBase {
 bool compute_time_base(double sample_rate, int index, TimeBase* out);
 
 // Pixels per volt of volts-per-division entry `index` (0 "20 V/Div" .. 4
-// "1 V/Div"); false for an index outside 0..4.
+// "1 V/Div", then 5 "500 mV/Div" .. 10 "10 mV/Div"); false for an index
+// outside 0..10.
 bool volts_scale(int index, float* pixels_per_volt);

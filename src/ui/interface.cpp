@@ -148,8 +148,10 @@ const ChannelBlock kChannelBlocks[kTraceCount] = {
      "BKFsifir", N_("Göstergenin ortasına hizala."), "BKFsag", nullptr},
 };
 
-const char* const kVoltsPerDivision[] = {N_("20 V/Div"), N_("10 V/Div"), N_("5 V/Div"), N_("2 V/Div"),
-                                         N_("1 V/Div")};
+const char* const kVoltsPerDivision[] = {
+    N_("20 V/Div"),   N_("10 V/Div"),   N_("5 V/Div"),   N_("2 V/Div"),   N_("1 V/Div"),  N_("500 mV/Div"),
+    N_("200 mV/Div"), N_("100 mV/Div"), N_("50 mV/Div"), N_("20 mV/Div"), N_("10 mV/Div")};
+static_assert(sizeof kVoltsPerDivision / sizeof kVoltsPerDivision[0] == kVoltsEntries);
 
 // One channel block: two rows of table1 from `row` (plus its separator row).
 void build_channel(NameList& names, GtkTooltips* tooltips, GtkWidget* table, int trace, guint row) {

@@ -88,6 +88,22 @@ TEST_F(DrawTest, ExpandAtN301StartsFlat) {
   EXPECT_EQ(s.at(22, trace_row(0.01f, RowScale{3.0f, 30.0f, 0})), 0x00FF00u);
 }
 
+TEST_F(DrawTest, AHundredMillivoltSineAtTwentyMillivoltsPerDivisionSpansTheScreen) {
+  // 100 mV peak at a 3 V reference, one period across 300 columns.
+  for (int i = 0; i < 300; ++i)
+    ring_set(pfInput2, i, static_cast<float>(0.1 / 3.0 * std::sin(2 * M_PI * i / 300.0)));
+  iOrnSayisi = 300;
+  fPixDivSampleNum = 1.0f;
+  display_test::set_combo("CBK2olcek", 9);  // "20 mV/Div"
+  ASSERT_EQ(ksayiD2, 1500.0f);
+  DrawChByShrink(pfInput2, 0, gck2, ksayiD2, 1, 0);
+  // Five divisions up and five down from the zero row: the trace crosses
+  // every row of the screen, top to bottom.
+  std::vector<bool> row_lit(301, false);
+  for (const auto& p : lit()) row_lit[p.second] = true;
+  for (int y = 1; y <= 300; ++y) EXPECT_TRUE(row_lit[y]) << y;
+}
+
 TEST_F(DrawTest, MathTraceUsesTheActiveFunction) {
   for (int i = 0; i < 300; ++i) {
     ring_set(pfInput1, i, 0.25f);

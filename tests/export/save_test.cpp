@@ -71,6 +71,28 @@ TEST_F(SaveTest, StartUpValuesWriteTheScreenAboveTheCaption) {
   g_object_unref(screen);
 }
 
+TEST_F(SaveTest, MillivoltCaptionsKeepToTheirSlotsAndTheChunksSayThem) {
+  // "500 mV/Div" is the widest scale text.
+  set_combo("CBK1olcek", 5);
+  set_combo("CBK2olcek", 7);
+  set_combo("CBKFolcek", 5);
+  click_save();
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(strip_has(picture, kK1Columns, kOrange));
+  EXPECT_FALSE(strip_has(picture, {kK2Columns.begin, 321}, kOrange)) << "K1 runs into K2";
+  EXPECT_FALSE(strip_has(picture, {kKfColumns.begin, 321}, kGreen)) << "K2 runs into Kf";
+  EXPECT_FALSE(strip_has(picture, {kZmnColumns.begin, 321}, kBlue)) << "Kf runs into Zmn";
+  auto chunk = [&](const char* key) {
+    const gchar* value = gdk_pixbuf_get_option(picture, (std::string("tEXt::") + key).c_str());
+    return value ? std::string(value) : std::string("(none)");
+  };
+  EXPECT_EQ(chunk("Ondulo:C1VoltsPerDiv"), "500 mV/Div");
+  EXPECT_EQ(chunk("Ondulo:C2VoltsPerDiv"), "100 mV/Div");
+  EXPECT_EQ(chunk("Ondulo:MathVoltsPerDiv"), "500 mV/Div");
+  g_object_unref(picture);
+}
+
 TEST_F(SaveTest, EachSaveTakesTheNextNumber) {
   click_save();
   click_save();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "signal/geometry.h"
+
 namespace {
 
 TEST(TimeBase, SampleCountsAtCommonRates) {
@@ -37,15 +39,23 @@ TEST(TimeBase, SampleCountsAtCommonRates) {
   EXPECT_EQ(untouched.samples, 7);
 }
 
-TEST(VoltsScale, Entries) {
-  const float expected[] = {1.5f, 3.0f, 6.0f, 15.0f, 30.0f};
-  for (int i = 0; i < 5; ++i) {
+TEST(VoltsScale, EveryEntryDrawsItsVoltsPerDivisionAcrossThirtyRows) {
+  // Entry order as the V/Div combos list them: the volt ranges first, then
+  // the millivolt ranges for line-level signals.
+  const struct {
+    double volts_per_div;
+    float pixels_per_volt;
+  } kEntries[] = {{20, 1.5f},    {10, 3.0f},    {5, 6.0f},      {2, 15.0f},      {1, 30.0f},     {0.5, 60.0f},
+                  {0.2, 150.0f}, {0.1, 300.0f}, {0.05, 600.0f}, {0.02, 1500.0f}, {0.01, 3000.0f}};
+  static_assert(sizeof kEntries / sizeof kEntries[0] == kVoltsEntries);
+  for (int i = 0; i < kVoltsEntries; ++i) {
     float s = 0;
-    ASSERT_TRUE(volts_scale(i, &s));
-    EXPECT_EQ(s, expected[i]);
+    ASSERT_TRUE(volts_scale(i, &s)) << i;
+    EXPECT_EQ(s, kEntries[i].pixels_per_volt) << i;
+    EXPECT_NEAR(s * kEntries[i].volts_per_div, kDivisionPixels, 1e-3) << i;
   }
   float s = 99.0f;
-  EXPECT_FALSE(volts_scale(5, &s));
+  EXPECT_FALSE(volts_scale(kVoltsEntries, &s));
   EXPECT_FALSE(volts_scale(-1, &s));
   EXPECT_EQ(s, 99.0f);
 }

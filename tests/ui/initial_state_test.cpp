@@ -248,7 +248,10 @@ TEST(InitialState, SettingsPageSelections) {
       {"CBbicim", {"png", "jpeg", "bmp"}},
       {"CBarayakoy", {"\"-\"", "\"_\"", "Nothing"}},
       {"CBTkanal", {"Channel 1", "Channel 2"}},
-      {"CBK1olcek", {"20 V/Div", "10 V/Div", "5 V/Div", "2 V/Div", "1 V/Div"}},
+      // The five volt ranges, then the millivolt ranges for line-level signals.
+      {"CBK1olcek",
+       {"20 V/Div", "10 V/Div", "5 V/Div", "2 V/Div", "1 V/Div", "500 mV/Div", "200 mV/Div", "100 mV/Div",
+        "50 mV/Div", "20 mV/Div", "10 mV/Div"}},
       {"CBZolcek",
        {"50 ms/Div", "40 ms/Div", "30 ms/Div", "20 ms/Div", "10 ms/Div", "5 ms/Div", "2 ms/Div", "1ms/Div",
         "500us/Div", "300us/Div", "200us/Div", "100us/Div", "50us/Div"}},
