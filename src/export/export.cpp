@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
+#include "export/save_note.h"
 #include "signal/filename.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
@@ -340,6 +341,7 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
     // The samples beside it; the picture stands even when they cannot be
     // written, and the box says why.
     std::string message;
+    std::string samples_name;
     if (with_samples) {
       const PictureSamples& samples = last_picture_samples();
       if (samples.lost)
@@ -349,7 +351,10 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
                                    controls.numbered ? ExistingName::kKeep : ExistingName::kReplace,
                                    &message))
         hata_detail(kErrSavePicture, message.c_str());
+      else
+        samples_name = samples_file_name(name);
     }
+    show_saved_note(saved_note_text(name, samples_name));
     gchar* path = g_build_filename(folder, name.c_str(), nullptr);
     // Selecting it makes the preview show the picture just written.
     select_saved_file(chooser, path);

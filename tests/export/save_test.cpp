@@ -10,6 +10,7 @@
 #include "display/colours.h"
 #include "export/export.h"
 #include "export/export_fixture.h"
+#include "export/save_note.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -91,6 +92,24 @@ TEST_F(SaveTest, MillivoltCaptionsKeepToTheirSlotsAndTheChunksSayThem) {
   EXPECT_EQ(chunk("Ondulo:C2VoltsPerDiv"), "100 mV/Div");
   EXPECT_EQ(chunk("Ondulo:MathVoltsPerDiv"), "500 mV/Div");
   g_object_unref(picture);
+}
+
+TEST_F(SaveTest, StatusBarNamesEachSaveForAWhileThenShowsTheStateAgain) {
+  auto status = [] { return std::string(gtk_label_get_text(GTK_LABEL(test::widget("Ldurum")))); };
+  ASSERT_EQ(status(), "Ready.");
+  click_save();
+  EXPECT_EQ(status(), "Saved OND-001.png");
+  click_save();
+  EXPECT_EQ(status(), "Saved OND-002.png");
+  // The state comes back, not the first note.
+  EXPECT_TRUE(test::pump_until([&] { return status() == "Ready."; }, kSavedNoteMs + 3000)) << status();
+
+  // A save that fails says so in its box and leaves the state shown.
+  set_counter(999);
+  click_save();
+  ASSERT_TRUE(test::pump_until([&] { return status() == "Ready."; }, kSavedNoteMs + 3000)) << status();
+  ASSERT_EQ(save_catching().size(), 1u);
+  EXPECT_EQ(status(), "Ready.");
 }
 
 TEST_F(SaveTest, EachSaveTakesTheNextNumber) {

@@ -158,6 +158,7 @@ TEST_F(TakenWithSave, NumberedPairTakesANumberFreeForBothNames) {
   std::getline(in, kept);
   EXPECT_EQ(kept, earlier) << "the earlier samples file keeps its bytes";
   EXPECT_EQ(counter(), 3);
+  EXPECT_EQ(label_text("Ldurum"), "Saved OND-002.png and OND-002.csv");
 }
 
 TEST_F(TakenWithSave, SamplesOverwrittenSinceThePictureShowTheBoxAndKeepThePicture) {
@@ -188,6 +189,7 @@ TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePictur
   EXPECT_FALSE(boxes[0].secondary.empty());
   EXPECT_EQ(files_in(folder_), (Names{"OND.csv", "OND.png"})) << "no temporary file is left";
   EXPECT_TRUE(g_file_test(path_of("OND.csv").c_str(), G_FILE_TEST_IS_DIR));
+  EXPECT_EQ(label_text("Ldurum"), "Saved OND.png") << "the picture stands; the samples file is not named";
 }
 
 }  // namespace
