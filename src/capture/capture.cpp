@@ -269,6 +269,8 @@ void durdur() {
   show_stopped();
 }
 
+bool capture_is_running() { return capture_running; }
+
 // "clicked" of Bbasla. GTK main thread.
 void on_Bbasla_clicked(GtkButton*, gpointer) { baslat(); }
 // "clicked" of Bdur. GTK main thread.

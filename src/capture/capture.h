@@ -19,6 +19,10 @@ void baslat();
 // Stop: stop a running stream (not close it), let the refresh end. -29.
 void durdur();
 
+// Whether capture runs: from a successful Start until Stop, a device change
+// or the end.
+bool capture_is_running();
+
 void on_Bbasla_clicked(GtkButton* button, gpointer user_data);
 void on_Bdur_clicked(GtkButton* button, gpointer user_data);
 // Device change: closes a (stopped) open stream, names the device in Laygit.

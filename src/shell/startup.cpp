@@ -25,6 +25,7 @@
 #include "signal/i18n.h"
 #include "ui/about_picture.h"
 #include "ui/interface.h"
+#include "ui/keys.h"
 #include "ui/pointer_query.h"
 
 // Start recomputes the time base from the selector as it stands.
@@ -103,6 +104,10 @@ void ondulo_startup(int* argc, char*** argv) {
   gchar* pixmaps = g_build_filename(package_data_dir, "wavepkg", "pixmaps", nullptr);
   add_pixmap_directory(pixmaps);
   g_free(pixmaps);
+  // The manual page that F1 shows, where the install tree puts it.
+  gchar* manual = g_build_filename(package_data_dir, "man", "man1", "ondulo.1.gz", nullptr);
+  set_manual_page(manual);
+  g_free(manual);
 
   // 5. Sample rings, and capture's links to the display above it.
   if (!allocate_rings()) exit_out_of_memory();

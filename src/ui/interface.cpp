@@ -20,6 +20,7 @@
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/math_function.h"
+#include "ui/keys.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -792,6 +793,7 @@ GtkWidget* create_MainWin() {
   build_status_bar(names, hbox6);
 
   connect(MainWin, "delete_event", G_CALLBACK(on_MainWin_delete_event));
+  connect(MainWin, "key_press_event", G_CALLBACK(on_MainWin_key_press_event));
   connect_all(names, kMainWinConnections);
 
   register_toplevel(MainWin, "MainWin");

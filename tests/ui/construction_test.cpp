@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "support/gtk_support.h"
 #include "ui/interface.h"
+#include "ui/keys.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Connection {
 #define H(f) G_CALLBACK(f)
 const Connection kConnections[] = {
     {kMain, "MainWin", "delete_event", H(on_MainWin_delete_event)},
+    {kMain, "MainWin", "key_press_event", H(on_MainWin_key_press_event)},
     {kMain, "Mac", "activate", H(on_Mac_activate)},
     {kMain, "Mkaydet", "activate", H(on_Mkaydet_activate)},
     {kMain, "Mozellikler", "activate", H(on_Mozellikler_activate)},

@@ -1,0 +1,186 @@
+#include "ui/keys.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "capture/capture.h"
+#include "signal/i18n.h"
+#include "core/registry.h"
+#include "core/state.h"
+
+namespace {
+
+gchar* manual_page = nullptr;
+GtkWidget* guide_window = nullptr;  // cleared by GTK when the window goes
+
+// Widgets where a key types: the window's keys leave them alone.
+bool types_keys(GtkWidget* focus) { return focus && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus)); }
+
+// A button press through the widget, only while the user could press it
+// (capture control holds Start and Stop insensitive while it waits).
+void press(const char* name) {
+  GtkWidget* button = lookup_widget(MainWin, name);
+  if (button && gtk_widget_is_sensitive(button)) gtk_button_clicked(GTK_BUTTON(button));
+}
+
+void flip(const char* name) {
+  GtkWidget* toggle = lookup_widget(MainWin, name);
+  if (toggle && gtk_widget_is_sensitive(toggle))
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle),
+                                 !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(toggle)));
+}
+
+// The time base combo lists the longest time per division first.
+void step_time_base(int step) {
+  GtkWidget* combo = lookup_widget(MainWin, "CBZolcek");
+  if (!combo || !gtk_widget_is_sensitive(combo)) return;
+  const int entries = gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo)), nullptr);
+  const int next = gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) + step;
+  if (next >= 0 && next < entries) gtk_combo_box_set_active(GTK_COMBO_BOX(combo), next);
+}
+
+// The guide: the README's "Using it" in short.
+const char kGuide[] =
+    N_("Using Ondulo\n"
+       "\n"
+       "Input voltages: a sound card's line input takes about 1 V peak, a microphone input far less. "
+       "Feed anything larger through a voltage divider or a proper probe made for the input, and never "
+       "connect the input to mains or to anything tied to mains.\n"
+       "\n"
+       "1. Press the Settings tool button and pick your sound card under \"Use this card :\". "
+       "\"Sample rate\" below it sets the rate of the next Start; on a sound server (PulseAudio, "
+       "PipeWire) the server's own rate, usually 48000, gives samples that were not resampled.\n"
+       "2. Switch the channels on (C1, C2, Cf) and press Start.\n"
+       "3. Set Time/Div, the volts or millivolts per division of each channel and the reference "
+       "voltage: the voltage that a full-scale sample stands for.\n"
+       "4. Read the signal under the screen: frequency, peak-to-peak, RMS and mean of each trace "
+       "that is on.\n"
+       "5. Press Save (Ctrl+S). The picture goes into the folder shown under \"Target Dir :\", "
+       "numbered OND-001.png, OND-002.png and so on, never over an earlier picture; the status "
+       "bar names what was written. \"Also save the samples (CSV)\" on the Settings page writes "
+       "the samples beside it.\n"
+       "\n"
+       "Keys (not while a text field or a number field has the focus):\n"
+       "Space: Start or Stop\n"
+       "+ and -: a shorter or a longer time per division\n"
+       "Ctrl+1, Ctrl+2, Ctrl+3: C1, C2 or Cf on or off\n"
+       "Ctrl+S: Save\n"
+       "Ctrl+P: hide the left panel\n"
+       "F1: this guide, or the manual page (man ondulo) when it is installed");
+
+void build_guide_window() {
+  guide_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_object_add_weak_pointer(G_OBJECT(guide_window), reinterpret_cast<gpointer*>(&guide_window));
+  gtk_window_set_title(GTK_WINDOW(guide_window), _("Ondulo: Using it"));
+  if (MainWin) gtk_window_set_transient_for(GTK_WINDOW(guide_window), GTK_WINDOW(MainWin));
+  gtk_window_set_default_size(GTK_WINDOW(guide_window), 520, 460);
+  gtk_container_set_border_width(GTK_CONTAINER(guide_window), 6);
+  GtkWidget* box = gtk_vbox_new(FALSE, 6);
+  gtk_container_add(GTK_CONTAINER(guide_window), box);
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+  gtk_box_pack_start(GTK_BOX(box), scrolled, TRUE, TRUE, 0);
+  GtkWidget* text = gtk_text_view_new();
+  gtk_text_view_set_editable(GTK_TEXT_VIEW(text), FALSE);
+  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(text), FALSE);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(text), GTK_WRAP_WORD);
+  gtk_text_view_set_left_margin(GTK_TEXT_VIEW(text), 6);
+  gtk_text_view_set_right_margin(GTK_TEXT_VIEW(text), 6);
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(text)), _(kGuide), -1);
+  gtk_container_add(GTK_CONTAINER(scrolled), text);
+  GtkWidget* close = gtk_button_new_from_stock(GTK_STOCK_CLOSE);
+  gtk_box_pack_start(GTK_BOX(box), close, FALSE, FALSE, 0);
+  g_signal_connect_swapped(close, "clicked", G_CALLBACK(gtk_widget_hide), guide_window);
+  g_signal_connect(guide_window, "delete_event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+  gtk_widget_show_all(box);
+  register_toplevel(guide_window, "GuideWin");
+  register_widget(guide_window, text, "TVkilavuz");
+  register_widget(guide_window, close, "BKkapat");
+}
+
+}  // namespace
+
+KeyAction key_action(guint keyval, guint modifiers) {
+  const guint held = modifiers & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  const bool ctrl = held == GDK_CONTROL_MASK;
+  // Shift may be needed to type "+" at all, so it does not count there.
+  const bool plain = (held & ~GDK_SHIFT_MASK) == 0;
+  switch (keyval) {
+    case GDK_space:
+      return held == 0 ? KeyAction::kStartStop : KeyAction::kNone;
+    case GDK_plus:
+    case GDK_KP_Add:
+      return plain ? KeyAction::kShorterTime : KeyAction::kNone;
+    case GDK_minus:
+    case GDK_KP_Subtract:
+      return plain ? KeyAction::kLongerTime : KeyAction::kNone;
+    case GDK_1:
+    case GDK_KP_1:
+      return ctrl ? KeyAction::kSwitchC1 : KeyAction::kNone;
+    case GDK_2:
+    case GDK_KP_2:
+      return ctrl ? KeyAction::kSwitchC2 : KeyAction::kNone;
+    case GDK_3:
+    case GDK_KP_3:
+      return ctrl ? KeyAction::kSwitchCf : KeyAction::kNone;
+    case GDK_F1:
+      return held == 0 ? KeyAction::kManual : KeyAction::kNone;
+    default:
+      return KeyAction::kNone;
+  }
+}
+
+// GTK main thread.
+gboolean on_MainWin_key_press_event(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  const KeyAction action = key_action(event->keyval, event->state);
+  if (action == KeyAction::kNone) return FALSE;
+  if (types_keys(gtk_window_get_focus(GTK_WINDOW(widget)))) return FALSE;
+  switch (action) {
+    case KeyAction::kStartStop:
+      press(capture_is_running() ? "Bdur" : "Bbasla");
+      break;
+    case KeyAction::kShorterTime:
+      step_time_base(1);
+      break;
+    case KeyAction::kLongerTime:
+      step_time_base(-1);
+      break;
+    case KeyAction::kSwitchC1:
+      flip("TBK1ac");
+      break;
+    case KeyAction::kSwitchC2:
+      flip("TBK2ac");
+      break;
+    case KeyAction::kSwitchCf:
+      flip("TBK3ac");
+      break;
+    case KeyAction::kManual:
+      open_manual();
+      break;
+    case KeyAction::kNone:
+      break;
+  }
+  return TRUE;
+}
+
+void set_manual_page(const gchar* path) {
+  g_free(manual_page);
+  manual_page = g_strdup(path);
+}
+
+// GTK main thread.
+void open_manual() {
+  if (manual_page && g_file_test(manual_page, G_FILE_TEST_IS_REGULAR)) {
+    if (gchar* yelp = g_find_program_in_path("yelp")) {
+      gchar* argv[] = {yelp, const_cast<gchar*>("man:ondulo"), nullptr};
+      const gboolean started = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
+                                             nullptr, nullptr, nullptr);
+      g_free(yelp);
+      if (started) return;
+    }
+  }
+  if (!guide_window) build_guide_window();
+  gtk_window_present(GTK_WINDOW(guide_window));
+}
+
+GtkWidget* manual_guide_window() { return guide_window; }
