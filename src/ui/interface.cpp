@@ -673,6 +673,45 @@ void build_status_bar(NameList& names, GtkWidget* bar) {
   pack(bar, names.add(left_label(N_("No Device.")), "Laygit"), FALSE, FALSE, 0);
 }
 
+// Tooltips of the controls whose face is only a symbol or a number, and the
+// keys that work them.
+void add_symbol_tooltips(const NameList& names, GtkTooltips* tooltips) {
+  static const struct {
+    const char* widget;
+    const char* text;
+  } kTips[] = {
+      {"TBK1ac", N_("Channel 1 on or off (Ctrl+1).")},
+      {"TBK2ac", N_("Channel 2 on or off (Ctrl+2).")},
+      {"TBK3ac", N_("Math channel on or off (Ctrl+3).")},
+      {"CBK1olcek", N_("Volts per division of channel 1.")},
+      {"CBK2olcek", N_("Volts per division of channel 2.")},
+      {"CBKFolcek", N_("Volts per division of the math channel.")},
+      {"RBK1nokta", N_("Draw the samples as points.")},
+      {"RBK2nokta", N_("Draw the samples as points.")},
+      {"RBKfnokta", N_("Draw the samples as points.")},
+      {"RBK1cizgi", N_("Join the samples with lines.")},
+      {"RBK2cizgi", N_("Join the samples with lines.")},
+      {"RBKfcizgi", N_("Join the samples with lines.")},
+      {"HSK1ypoz", N_("Move the trace up or down.")},
+      {"HSK2ypoz", N_("Move the trace up or down.")},
+      {"HSKFypoz", N_("Move the trace up or down.")},
+      {"RBfonk1", N_("Math channel: C1 plus C2.")},
+      {"RBfonk2", N_("Math channel: C1 minus C2.")},
+      {"RBfonk3", N_("Math channel: C2 minus C1.")},
+      {"RBfonk4", N_("Math channel: C1 inverted.")},
+      {"RBfonk5", N_("Math channel: C2 inverted.")},
+      {"button8", N_("Trigger level a step down, where the level can be set.")},
+      {"BTSeviyesifir", N_("Trigger level to zero.")},
+      {"button9", N_("Trigger level a step up, where the level can be set.")},
+      {"HSTseviye", N_("Trigger level.")},
+      {"sbRefVolt", N_("The voltage that a full-scale sample stands for.")},
+      {"CBZolcek", N_("Time per division (+ and - step it).")},
+      {"Bdur", N_("Stop the capture (Space starts and stops).")},
+      {"SBdsayac", N_("Number of the next picture.")},
+  };
+  for (const auto& t : kTips) tip(tooltips, names.find(t.widget), t.text);
+}
+
 struct Connection {
   const char* widget;
   const char* signal;
@@ -791,6 +830,8 @@ GtkWidget* create_MainWin() {
   pack(vbox1, hbox6, TRUE, TRUE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(hbox6), 2);
   build_status_bar(names, hbox6);
+
+  add_symbol_tooltips(names, tooltips);
 
   connect(MainWin, "delete_event", G_CALLBACK(on_MainWin_delete_event));
   connect(MainWin, "key_press_event", G_CALLBACK(on_MainWin_key_press_event));

@@ -308,6 +308,17 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
       {test::widget("RBTriggerUp"), "Tetikleme yükselen kenarda."},
       {test::widget("RBTriggerDown"), "Tetikleme düşen kenarda."},
       {test::widget("Bbasla"), "Gerçek zamanlı modda ölçüme başla."},
+      // Controls whose face is a symbol or a number say what they do, and
+      // their keys.
+      {test::widget("TBK1ac"), "Channel 1 on or off (Ctrl+1)."},
+      {test::widget("CBK2olcek"), "Volts per division of channel 2."},
+      {test::widget("RBKfnokta"), "Draw the samples as points."},
+      {test::widget("RBK1cizgi"), "Join the samples with lines."},
+      {test::widget("HSK2ypoz"), "Move the trace up or down."},
+      {test::widget("RBfonk4"), "Math channel: C1 inverted."},
+      {test::widget("button8"), "Trigger level a step down, where the level can be set."},
+      {test::widget("CBZolcek"), "Time per division (+ and - step it)."},
+      {test::widget("Bdur"), "Stop the capture (Space starts and stops)."},
   };
   for (const Tip& t : tips) EXPECT_EQ(tip_text(t.widget), t.text);
   struct ToolTip {
@@ -317,7 +328,6 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
        {ToolTip{"Tac", "Open Files Tab"}, ToolTip{"Tozellikler", "Open Settings Tab"},
         ToolTip{"Tpanel", "Hide Left Panel"}, ToolTip{"Tcik", "Quit"}, ToolTip{"thakkinda", "About Ondulo"}})
     EXPECT_EQ(tool_tip_text(t.name), t.text) << t.name;
-  EXPECT_EQ(gtk_tooltips_data_get(test::widget("Bdur")), nullptr);
 }
 
 TEST(InitialState, ToolbarShowsIconsOnlyWhileTheStyleMenuHasIconAndLabelActive) {
