@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "capture/alsa_devices.h"
 #include "capture/devices.h"
+#include "capture/rate_choice.h"
 #include "capture/ring.h"
 #include "capture/sound_api.h"
 #include "capture/sound_worker.h"
@@ -205,18 +207,22 @@ void baslat() {
   const int channels = dev->iChannels == 1 ? 1 : 2;
 
   if (pStream == nullptr) {
-    dSampleRate = dev->dMaxSampleRate;
+    dSampleRate = chosen_capture_rate(*dev);
     if (!open_capture_stream(*dev, channels)) return;
     links->recompute_time_base();
   } else if (api.active(pStream) == 0) {
-    // A stopped stream is started again as a fresh stream on the same device,
-    // rate and callback: starting an old stream whose sound server went away
-    // while it was stopped (or came back since) never returns. The rate, and
-    // so the time base, stay as they are. The close is not waited for: the
-    // open waits behind it.
+    // A stopped stream is started again as a fresh stream on the same device
+    // and callback: starting an old stream whose sound server went away while
+    // it was stopped (or came back since) never returns. It opens at the rate
+    // chosen now, and the time base follows a changed rate. The close is not
+    // waited for: the open waits behind it.
     close_stream_later(pStream);
     pStream = nullptr;
+    const double rate = chosen_capture_rate(*dev);
+    const bool new_rate = rate != dSampleRate;
+    dSampleRate = rate;
     if (!open_capture_stream(*dev, channels)) return;
+    if (new_rate) links->recompute_time_base();
   }
 
   // Running already (or the library cannot tell): the cleared rings are all
@@ -281,6 +287,7 @@ void on_Bdur_clicked(GtkButton*, gpointer) { durdur(); }
 // is a stopped one. GTK main thread.
 void on_CBAygitlar_changed(GtkComboBox*, gpointer) {
   if (sound_waits_ended()) return;
+  list_rates_of_selected_device();
   if (sound_wait_in_progress()) {
     if (!device_change_deferred) g_timeout_add(50, run_deferred_device_change, nullptr);
     device_change_deferred = true;
@@ -321,6 +328,7 @@ void build_device_catalogue() {
     std::memcpy(psInputDevs, cat.records.data(), cat.records.size() * sizeof(InputDev));
   }
   iInputDevCount = static_cast<int>(cat.records.size());
+  keep_offered_rates(std::move(cat.rates));
 
   if (GtkWidget* view = lookup_widget(MainWin, "TVAygitlar")) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));

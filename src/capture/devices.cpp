@@ -1,9 +1,6 @@
 #include "capture/devices.h"
 
-const double kStandardRates[] = {8000,  11025, 16000, 22050,  32000, 44100,
-                                 48000, 88200, 96000, 176400, 192000};
-const int kStandardRateCount = sizeof(kStandardRates) / sizeof(kStandardRates[0]);
-
+// The standard rates (signal/device_catalogue.h) are what it tries.
 std::vector<DeviceDescription> describe_devices(const SoundApi& api) {
   std::vector<DeviceDescription> devices;
   int count = api.device_count();

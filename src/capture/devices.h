@@ -8,10 +8,6 @@
 #include "capture/sound_api.h"
 #include "signal/device_catalogue.h"
 
-// The standard rates that describe_devices tries, lowest first.
-extern const double kStandardRates[];
-extern const int kStandardRateCount;
-
 // Asks the library about every device number. PortAudio v19 tells neither a
 // rate list nor the native formats, so for each input device it lists the
 // standard rates that a float input stream (1 channel, or 2 as capture opens

@@ -70,6 +70,30 @@ double highest_listed_rate(const DeviceDescription& device) {
   return best;
 }
 
+const double kStandardRates[] = {8000,  11025, 16000, 22050,  32000, 44100,
+                                 48000, 88200, 96000, 176400, 192000};
+const int kStandardRateCount = sizeof(kStandardRates) / sizeof(kStandardRates[0]);
+
+std::vector<double> offered_rates(const DeviceDescription& device) {
+  const double highest = highest_listed_rate(device);
+  std::vector<double> offered;
+  if (highest <= 0.0) return offered;
+  const std::vector<double>& r = device.rates;
+  const size_t listed = std::min(r.size(), static_cast<size_t>(std::max(device.rate_count, 0)));
+  for (int i = kStandardRateCount - 1; i >= 0; --i) {
+    const double rate = kStandardRates[i];
+    if (rate > highest) continue;
+    // A range covers every rate from its lower end up to its highest.
+    const bool covered =
+        device.rate_count == -1 ? rate >= std::min(r[0], r.size() > 1 ? r[1] : r[0])
+                                : std::find(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(listed), rate) !=
+                                      r.begin() + static_cast<std::ptrdiff_t>(listed);
+    if (covered) offered.push_back(rate);
+  }
+  if (offered.empty() || offered.front() != highest) offered.insert(offered.begin(), highest);
+  return offered;
+}
+
 std::string device_name_to_utf8(const std::string& name, const char* charset) {
   if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) return name;
   if (charset != nullptr) {
@@ -126,6 +150,7 @@ DeviceCatalogue catalogue_devices(const std::vector<DeviceDescription>& devices,
     if (rec.iDeviceID == default_input) cat.active_entry = static_cast<int>(cat.records.size());
     cat.entries.push_back(name);
     cat.records.push_back(rec);
+    cat.rates.push_back(offered_rates(d));
   }
   return cat;
 }

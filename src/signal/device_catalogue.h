@@ -47,6 +47,7 @@ struct DeviceCatalogue {
   std::string report;                // appended to the end of TVAygitlar
   std::vector<std::string> entries;  // CBAygitlar entries, in record order (full UTF-8 names)
   int active_entry = -1;             // entry of the default input device; -1 when none
+  std::vector<std::vector<double>> rates;  // per record: offered_rates of its device
 };
 
 // devices[k] describes device number k; `default_input` is the library's
@@ -60,6 +61,16 @@ const char* resolution_text(unsigned long native_formats);
 // The highest rate a device lists, never above kHighestCaptureRate; 0 when it
 // lists none that can be used.
 double highest_listed_rate(const DeviceDescription& device);
+// The standard rates: what describe_devices (capture/devices.h) tries, lowest
+// first.
+extern const double kStandardRates[];
+extern const int kStandardRateCount;
+
+// The rates a device offers for capture, highest first: every standard rate
+// (kStandardRates, 8000 to 192000) that it lists or whose range covers it, and
+// its highest_listed_rate when that is no standard rate. Empty when it lists
+// none that can be used.
+std::vector<double> offered_rates(const DeviceDescription& device);
 // The device name as valid UTF-8: kept when it is UTF-8, else converted from
 // `charset`; bytes that neither reading explains become U+FFFD.
 std::string device_name_to_utf8(const std::string& name, const char* charset);

@@ -327,6 +327,11 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   pack(hbox26, names.add(plain_label(N_("Use this card :")), "label92"), FALSE, FALSE, 0);
   GtkWidget* card = names.add(shown(gtk_combo_box_new_text()), "CBAygitlar");
   pack(hbox26, card, TRUE, TRUE, 0);
+  // The rates of the card chosen above; capture fills it.
+  GtkWidget* rate_row = names.add(shown(gtk_hbox_new(FALSE, 6)), "hboxornekhizi");
+  pack(vbox13, rate_row, FALSE, FALSE, 0);
+  pack(rate_row, names.add(plain_label(N_("Sample rate")), "labelornekhizi"), FALSE, FALSE, 0);
+  pack(rate_row, names.add(shown(gtk_combo_box_new_text()), "CBornekhizi"), FALSE, FALSE, 0);
 
   GtkWidget* alignment15 = settings_frame(names, vbox7, "frame14", "label60",
                                           N_("<b> Graphic Display Settings </b>"), "alignment15");
@@ -708,6 +713,8 @@ void add_symbol_tooltips(const NameList& names, GtkTooltips* tooltips) {
       {"CBZolcek", N_("Time per division (+ and - step it).")},
       {"Bdur", N_("Stop the capture (Space starts and stops).")},
       {"SBdsayac", N_("Number of the next picture.")},
+      {"CBornekhizi", N_("Samples per second from the next Start on. On a sound server (PulseAudio, "
+                         "PipeWire) its own rate, usually 48000, gives samples that were not resampled.")},
   };
   for (const auto& t : kTips) tip(tooltips, names.find(t.widget), t.text);
 }

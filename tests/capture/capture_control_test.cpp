@@ -245,6 +245,55 @@ TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 }
 
+std::vector<std::string> rate_entries() {
+  GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(test::widget("CBornekhizi")));
+  std::vector<std::string> texts;
+  GtkTreeIter iter;
+  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
+       more = gtk_tree_model_iter_next(model, &iter)) {
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &iter, 0, &text, -1);
+    texts.push_back(text ? text : "");
+    g_free(text);
+  }
+  return texts;
+}
+void choose_rate(int entry) { gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBornekhizi")), entry); }
+
+// The default input takes only some of the standard rates.
+struct RateChoice : CaptureControl {
+  void configure(fake::Library& l) override { l.devices[2].rates = {8000, 44100, 48000, 96000, 192000}; }
+};
+
+TEST_F(RateChoice, ListsTheRatesTheDeviceTakesAndAppliesTheChoiceAtTheNextStart) {
+  EXPECT_EQ(rate_entries(), (std::vector<std::string>{"96000", "48000", "44100", "8000"}))
+      << "highest first; none above the device's highest";
+  EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBornekhizi"))), 0);
+  baslat();
+  EXPECT_EQ(lib.opened_rate, 96000);
+
+  // Chosen while running: the stream goes on at its rate.
+  choose_rate(1);
+  EXPECT_EQ(lib.opens, 1);
+  EXPECT_EQ(dSampleRate, 96000);
+  durdur();
+  baslat();
+  EXPECT_EQ(lib.opens, 2);
+  EXPECT_EQ(lib.opened_rate, 48000);
+  EXPECT_EQ(dSampleRate, 48000);
+  EXPECT_EQ(iOrnSayisi, 480) << "the time base follows the rate (1ms/Div)";
+  EXPECT_EQ(time_base_recomputations, 2);
+  EXPECT_EQ(label_text("Lornekleme"), rate_text("48000"));
+
+  // Another device lists its own rates, again from its highest.
+  durdur();
+  select_entry(2);  // the four-channel device, up to 44100
+  EXPECT_EQ(rate_entries(), (std::vector<std::string>{"44100", "32000", "22050", "16000", "11025", "8000"}));
+  baslat();
+  EXPECT_EQ(lib.opened_rate, 44100);
+  EXPECT_EQ(label_text("Lornekleme"), rate_text("44100"));
+}
+
 // A stream that ended by itself (its sound server went away) while the
 // status bar says it runs: Stop takes the program back to stopped.
 TEST_F(CaptureControl, StopAfterTheStreamEndedByItselfBringsBackTheStoppedState) {

@@ -506,6 +506,21 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
       LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
 }
 
+// The sound server's own rate, chosen on the Settings page before Start.
+TEST_F(LiveScope, AtTheChosenRateOf48000TheStatusBarAndTheReadoutAgree) {
+  EXPECT_EQ(run("text CBornekhizi"), "192000") << "the device's highest rate comes first";
+  bool found = false;
+  for (int entry = 0; entry < 11 && !found; ++entry) {
+    if (!is_ok(app_.send("combo CBornekhizi " + std::to_string(entry)))) break;
+    found = run("text CBornekhizi") == "48000";
+  }
+  ASSERT_TRUE(found) << "48000 is not offered";
+  run("set-active TBK1ac 1");
+  start_capture();
+  EXPECT_EQ(sample_rate(), 48000);
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}, {"LK1tt", "3.00 V"}}, 60), "");
+}
+
 // A stream played into a sink of the test command's sound server until it is
 // stopped: `synth` is what sox synthesises on both channels.
 class Player {

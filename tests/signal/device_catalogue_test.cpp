@@ -115,6 +115,34 @@ TEST(HighestRate, ListsAndRanges) {
   EXPECT_EQ(highest_listed_rate(shorter), 8000);
 }
 
+TEST(OfferedRates, StandardRatesTheDeviceTakesHighestFirst) {
+  using Rates = std::vector<double>;
+  struct Case {
+    const char* what;
+    DeviceDescription device;
+    Rates want;
+  } cases[] = {
+      {"list", input("d", 2, {8000, 48000, 44100, 96000}), {96000, 48000, 44100, 8000}},
+      {"range 8000..48000", range(8000, 48000), {48000, 44100, 32000, 22050, 16000, 11025, 8000}},
+      {"range 44100..384000, held at the ring's limit",
+       range(44100, 384000),
+       {192000, 176400, 96000, 88200, 48000, 44100}},
+      // A device whose only rate is no standard one keeps it, as the catalogue records it.
+      {"its own default rate only", input("d", 2, {44000}), {44000}},
+      {"a range between standard rates", range(45000, 47000), {47000}},
+      {"list with 384000", input("d", 2, {48000, 384000}), {48000}},
+      {"no usable rate", input("d", 2, {}), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(offered_rates(c.device), c.want) << c.what;
+}
+
+TEST_F(CLocale, CatalogueKeepsEachRecordsOfferedRates) {
+  DeviceCatalogue cat =
+      catalogue_devices({input("out", 0, {48000}), input("line", 2, {48000, 8000})}, 1, "UTF-8");
+  ASSERT_EQ(cat.rates.size(), cat.records.size());
+  EXPECT_EQ(cat.rates[0], (std::vector<double>{48000, 8000}));
+}
+
 TEST(Resolution, ValueComparedAsAWhole) {
   struct Case {
     unsigned long value;

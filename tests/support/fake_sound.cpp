@@ -1,5 +1,6 @@
 #include "support/fake_sound.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/state.h"
@@ -57,6 +58,10 @@ PaError terminate() {
   return paNoError;
 }
 int count() { return static_cast<int>(infos.size()); }
+bool takes_rate(const Device& d, double rate) {
+  if (rate > d.highest_rate) return false;
+  return d.rates.empty() || std::find(d.rates.begin(), d.rates.end(), rate) != d.rates.end();
+}
 const PaDeviceInfo* info(int n) {
   if (n < 0 || n >= static_cast<int>(infos.size()) || library().devices[n].name == nullptr) return nullptr;
   return &infos[n];
@@ -66,7 +71,7 @@ PaError supported(const PaStreamParameters* in, double rate) {
   const Device& d = library().devices.at(in->device);
   if (in->sampleFormat != paFloat32) return paSampleFormatNotSupported;
   if (in->channelCount > d.input_channels) return paInvalidChannelCount;
-  return rate <= d.highest_rate ? paFormatIsSupported : paInvalidSampleRate;
+  return takes_rate(d, rate) ? paFormatIsSupported : paInvalidSampleRate;
 }
 PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsigned long frames,
              PaStreamCallback* cb) {
@@ -80,7 +85,7 @@ PaError open(PaStream** stream, const PaStreamParameters* in, double rate, unsig
   // As the real library: a device it does not have, or a rate the device does
   // not take, is refused.
   if (in->device < 0 || in->device >= count()) return paInvalidDevice;
-  if (!(rate > 0) || rate > l.devices[in->device].highest_rate) return paInvalidSampleRate;
+  if (!(rate > 0) || !takes_rate(l.devices[in->device], rate)) return paInvalidSampleRate;
   l.callback = cb;
   *stream = reinterpret_cast<PaStream*>(&stream_tokens[l.opens % 64]);
   ++l.opens;

@@ -25,6 +25,8 @@ struct Device {
   const char* name;     // null: the library gives no information on it
   int input_channels;   // 0 or less: no input device
   double highest_rate;  // rates above it are refused; 0: every rate is
+  // When not empty, the only rates it takes (none above highest_rate).
+  std::vector<double> rates = {};
 };
 
 struct Library {

@@ -1,0 +1,23 @@
+// The "Sample rate" choice on the Settings page (CBornekhizi): the rates the
+// selected device offers, highest first, so that a fresh start captures at
+// the device's highest rate as before. The choice takes effect at the next
+// Start; capture reads it when it opens the stream.
+//
+// GTK main thread only.
+#pragma once
+
+#include <vector>
+
+#include "core/device_record.h"
+
+// Keeps the offered rates of each catalogue entry (DeviceCatalogue::rates),
+// for the choice to list when an entry is selected.
+void keep_offered_rates(std::vector<std::vector<double>> rates);
+
+// Fills CBornekhizi with the rates of the active CBAygitlar entry and selects
+// the highest; empties it when no entry is active.
+void list_rates_of_selected_device();
+
+// The rate the next stream on `dev` opens at: the chosen entry of
+// CBornekhizi, or the device's highest rate when none is chosen.
+double chosen_capture_rate(const InputDev& dev);
