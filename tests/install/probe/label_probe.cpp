@@ -80,9 +80,10 @@ void dump_widget(GtkWidget* w, gpointer);
 GtkWidget* named(const char* name);
 
 // Controls whose texts start-up takes from the machine: the chooser's
-// folder, the device names.
+// folder, the device names, the rates the device takes.
 bool shows_machine_texts(GtkWidget* w) {
-  return w == named("Ldizin") || w == named("Laygit") || w == named("CBAygitlar");
+  return w == named("Ldizin") || w == named("Laygit") || w == named("CBAygitlar") ||
+         w == named("CBornekhizi");
 }
 
 void dump_children(GtkWidget* w) {
