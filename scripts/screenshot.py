@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-# Takes docs/screenshot.png: the real program on the demo signal with C1, C2
-# and the math trace on, worked through the end-to-end test driver.
+# Takes the README's screenshots from the real program on the demo signal,
+# worked through the end-to-end test driver: docs/screenshot.png (C1, C2 and
+# the math trace on, running) and docs/screenshot-window.png (the same with
+# the Settings page of the side panel open). In English whatever the locale.
 import os, socket, subprocess, sys, time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("ONDULO_BUILD", os.path.join(root, "build"))
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "docs", "screenshot.png")
+docs = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "docs")
 ours, theirs = socket.socketpair()
 
 def child():
     os.dup2(theirs.fileno(), 3)
 
-env = dict(os.environ, LD_PRELOAD=os.path.join(build, "tests/e2e/ondulo_e2e_driver.so"), ONDULO_DRIVER_FD="3")
-proc = subprocess.Popen([os.path.join(build, "bin/ondulo")], env=env, preexec_fn=child, close_fds=False)
+# gettext ignores LANGUAGE under the plain C locale; C.UTF-8 lets it count.
+env = dict(os.environ, LD_PRELOAD=os.path.join(build, "tests/e2e/ondulo_e2e_driver.so"), ONDULO_DRIVER_FD="3",
+           LANGUAGE="en", LC_ALL="C.UTF-8")
+# Started in /tmp, which the window then shows as its target folder.
+proc = subprocess.Popen([os.path.join(build, "bin/ondulo")], env=env, preexec_fn=child, close_fds=False,
+                        cwd="/tmp")
 theirs.close()
 reader = ours.makefile("r")
 
@@ -20,23 +26,40 @@ def send(line):
     ours.sendall((line + "\n").encode())
     return reader.readline().strip()
 
+def shoot(name):
+    path = os.path.join(docs, name)
+    reply = send("window " + path)
+    if not reply.startswith("ok"):
+        sys.exit("%s: %s" % (name, reply))
+    print(path)
+
+def wait_frames(more):
+    reply = send("frames")
+    target = int(reply[3:]) + more
+    start = time.time()
+    while time.time() - start < 20:
+        reply = send("frames")
+        if reply.startswith("ok ") and int(reply[3:]) > target:
+            return
+        time.sleep(0.1)
+
 for _ in range(200):
     if send("ping") == "ok":
         break
     time.sleep(0.05)
+# The sound server's own rate, as the README advises.
+for entry in range(11):
+    if not send("combo CBornekhizi %d" % entry).startswith("ok") or send("text CBornekhizi") == "ok 48000":
+        break
 for name in ("TBK1ac", "TBK2ac", "TBK3ac"):
     send("set-active %s 1" % name)
 send("click Bbasla")
-start = time.time()
-while time.time() - start < 20:
-    reply = send("frames")
-    if reply.startswith("ok ") and int(reply[3:]) > 25:
-        break
-    time.sleep(0.1)
+wait_frames(25)
 time.sleep(0.5)
-wid = subprocess.run(["xwininfo", "-name", "Ondulo v.1.0.0", "-int"], capture_output=True, text=True).stdout
-wid = [l for l in wid.splitlines() if "Window id:" in l][0].split()[3]
-subprocess.run(["import", "-window", wid, out], check=True)
+shoot("screenshot.png")
+send("click Tozellikler")
+wait_frames(10)
+time.sleep(0.5)
+shoot("screenshot-window.png")
 send("close")
 proc.wait(timeout=10)
-print(out)

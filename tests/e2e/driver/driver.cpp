@@ -112,19 +112,12 @@ std::string format_double(double v) {
   return g_ascii_dtostr(buffer, sizeof buffer, v);
 }
 
-// Saves the pixmap shown by image1 (the program's screen) as a PNG file.
-std::string save_screen(const std::string& path) {
-  std::string error;
-  GtkWidget* image = named_widget("image1", error);
-  if (!image) return "err " + error;
-  if (gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_PIXMAP) return "err image1 shows no pixmap";
-  GdkPixmap* pixmap = nullptr;
-  gtk_image_get_pixmap(GTK_IMAGE(image), &pixmap, nullptr);
-  if (!pixmap) return "err image1 shows no pixmap";
+// Writes what `drawable` holds as a PNG picture at `path`.
+std::string save_drawable(GdkDrawable* drawable, const std::string& path) {
   int width = 0, height = 0;
-  gdk_drawable_get_size(pixmap, &width, &height);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
-  if (!pixbuf) return "err cannot read the pixmap back";
+  gdk_drawable_get_size(drawable, &width, &height);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, 0, 0, 0, 0, width, height);
+  if (!pixbuf) return "err cannot read the drawable back";
   GError* gerror = nullptr;
   gboolean saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &gerror, nullptr);
   g_object_unref(pixbuf);
@@ -134,6 +127,26 @@ std::string save_screen(const std::string& path) {
     return "err " + one_line(reason);
   }
   return "ok " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Saves the pixmap shown by image1 (the program's screen) as a PNG file.
+std::string save_screen(const std::string& path) {
+  std::string error;
+  GtkWidget* image = named_widget("image1", error);
+  if (!image) return "err " + error;
+  if (gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_PIXMAP) return "err image1 shows no pixmap";
+  GdkPixmap* pixmap = nullptr;
+  gtk_image_get_pixmap(GTK_IMAGE(image), &pixmap, nullptr);
+  if (!pixmap) return "err image1 shows no pixmap";
+  return save_drawable(pixmap, path);
+}
+
+// The main window as the X server shows it (for the README's screenshots).
+std::string save_window(const std::string& path) {
+  GtkWidget* top = main_window();
+  if (!top || !gtk_widget_get_mapped(top)) return "err the main window is not shown";
+  gdk_display_sync(gtk_widget_get_display(top));
+  return save_drawable(top->window, path);
 }
 
 // Queues a delete event for the main window, as the window manager does when
@@ -184,6 +197,8 @@ std::string run_command(const std::string& line) {
   // vanished-reports: how many root queries reported the vanished window.
   if (verb == "vanished-reports") return "ok " + std::to_string(vanished_reports);
   if (verb == "screen") return rest.empty() ? "err no path" : save_screen(rest);
+  // window PATH: the whole main window as a picture.
+  if (verb == "window") return rest.empty() ? "err no path" : save_window(rest);
 
   GtkWidget* w = named_widget(name, error);
   if (!w) return "err " + error;
