@@ -2,25 +2,37 @@
 
 ONDULO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Everything the build, the program and the test suite need on Debian 12.
-ONDULO_PACKAGES=(
-  build-essential cmake pkg-config gettext
+# The Debian 12 packages, by what needs them. scripts/run installs the first
+# list, and the second only when it must play the demo signal; scripts/test
+# installs all of them (ONDULO_PACKAGES).
+# Building the program and running it:
+ONDULO_RUN_PACKAGES=(
+  build-essential cmake pkg-config gettext librsvg2-bin
   libgtk2.0-dev portaudio19-dev libasound2-dev
+)
+# The demo signal on a machine without a sound input: a private sound server,
+# ALSA's plugin to reach it and the player.
+ONDULO_DEMO_PACKAGES=(pulseaudio pulseaudio-utils libasound2-plugins sox)
+# The test suite and the benchmarks only.
+ONDULO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth pulseaudio pulseaudio-utils libasound2-plugins sox
-  clang-format locales desktop-file-utils appstream man-db dpkg-dev file librsvg2-bin
+  xvfb xauth
+  clang-format locales desktop-file-utils appstream man-db dpkg-dev file
   lintian devscripts
 )
+ONDULO_PACKAGES=("${ONDULO_RUN_PACKAGES[@]}" "${ONDULO_DEMO_PACKAGES[@]}" "${ONDULO_TEST_PACKAGES[@]}")
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs the packages of ONDULO_PACKAGES that are missing; does nothing when
-# all are present.
+# ensure_packages [PACKAGE...]: installs those of the packages named (all of
+# ONDULO_PACKAGES when none is named) that are missing; does nothing when all
+# are present.
 ensure_packages() {
-  local missing=() p
-  for p in "${ONDULO_PACKAGES[@]}"; do
+  local missing=() p wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${ONDULO_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
