@@ -54,7 +54,7 @@ const char kGuide[] =
        "voltage: the voltage that a full-scale sample stands for.\n"
        "4. Read the signal under the screen: frequency, peak-to-peak, RMS and mean of each trace "
        "that is on.\n"
-       "5. Press Save (Ctrl+S). The picture goes into the folder shown under \"Target Dir :\", "
+       "5. Press Save (Ctrl+S). The picture goes into the folder shown under \"Target Folder :\", "
        "numbered OND-001.png, OND-002.png and so on, never over an earlier picture; the status "
        "bar names what was written. \"Also save the samples (CSV)\" on the Settings page writes "
        "the samples beside it.\n"
