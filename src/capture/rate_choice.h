@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/device_record.h"
+#include "signal/device_record.h"
 
 // Keeps the offered rates of each catalogue entry (DeviceCatalogue::rates),
 // for the choice to list when an entry is selected.
