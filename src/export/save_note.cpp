@@ -2,9 +2,9 @@
 
 #include <gtk/gtk.h>
 
-#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "signal/i18n.h"
 
 namespace {
 

@@ -84,10 +84,9 @@ std::vector<double> offered_rates(const DeviceDescription& device) {
     const double rate = kStandardRates[i];
     if (rate > highest) continue;
     // A range covers every rate from its lower end up to its highest.
-    const bool covered =
-        device.rate_count == -1 ? rate >= std::min(r[0], r.size() > 1 ? r[1] : r[0])
-                                : std::find(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(listed), rate) !=
-                                      r.begin() + static_cast<std::ptrdiff_t>(listed);
+    const auto listed_end = r.begin() + static_cast<std::ptrdiff_t>(listed);
+    const bool covered = device.rate_count == -1 ? rate >= std::min(r[0], r.size() > 1 ? r[1] : r[0])
+                                                 : std::find(r.begin(), listed_end, rate) != listed_end;
     if (covered) offered.push_back(rate);
   }
   if (offered.empty() || offered.front() != highest) offered.insert(offered.begin(), highest);

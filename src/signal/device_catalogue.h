@@ -43,10 +43,10 @@ struct DeviceDescription {
 };
 
 struct DeviceCatalogue {
-  std::vector<InputDev> records;     // one per usable device, in device-number order
-  std::string report;                // appended to the end of TVAygitlar
-  std::vector<std::string> entries;  // CBAygitlar entries, in record order (full UTF-8 names)
-  int active_entry = -1;             // entry of the default input device; -1 when none
+  std::vector<InputDev> records;           // one per usable device, in device-number order
+  std::string report;                      // appended to the end of TVAygitlar
+  std::vector<std::string> entries;        // CBAygitlar entries, in record order (full UTF-8 names)
+  int active_entry = -1;                   // entry of the default input device; -1 when none
   std::vector<std::vector<double>> rates;  // per record: offered_rates of its device
 };
 

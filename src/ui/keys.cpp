@@ -3,9 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "capture/capture.h"
-#include "signal/i18n.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "signal/i18n.h"
 
 namespace {
 
