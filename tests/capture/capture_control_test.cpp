@@ -245,19 +245,7 @@ TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 }
 
-std::vector<std::string> rate_entries() {
-  GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(test::widget("CBornekhizi")));
-  std::vector<std::string> texts;
-  GtkTreeIter iter;
-  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
-       more = gtk_tree_model_iter_next(model, &iter)) {
-    gchar* text = nullptr;
-    gtk_tree_model_get(model, &iter, 0, &text, -1);
-    texts.push_back(text ? text : "");
-    g_free(text);
-  }
-  return texts;
-}
+std::vector<std::string> rate_entries() { return test::combo_entries("CBornekhizi"); }
 void choose_rate(int entry) { gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBornekhizi")), entry); }
 
 // The default input takes only some of the standard rates.

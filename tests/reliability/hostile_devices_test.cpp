@@ -78,19 +78,7 @@ bool valid_utf8(const std::string& s) {
   return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr);
 }
 
-std::vector<std::string> combo_entries() {
-  std::vector<std::string> entries;
-  GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(test::widget("CBAygitlar")));
-  GtkTreeIter it;
-  for (gboolean ok = gtk_tree_model_get_iter_first(model, &it); ok;
-       ok = gtk_tree_model_iter_next(model, &it)) {
-    gchar* text = nullptr;
-    gtk_tree_model_get(model, &it, 0, &text, -1);
-    entries.push_back(text ? text : "");
-    g_free(text);
-  }
-  return entries;
-}
+std::vector<std::string> combo_entries() { return test::combo_entries("CBAygitlar"); }
 
 std::string device_report() { return test::text_view_text("TVAygitlar"); }
 

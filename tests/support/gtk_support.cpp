@@ -89,6 +89,22 @@ std::string text_view_text(const char* name) {
   return all;
 }
 
+std::vector<std::string> combo_entries(const char* name) {
+  std::vector<std::string> entries;
+  GtkWidget* w = widget(name);
+  if (!w) return entries;
+  GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(w));
+  GtkTreeIter it;
+  for (gboolean ok = gtk_tree_model_get_iter_first(model, &it); ok;
+       ok = gtk_tree_model_iter_next(model, &it)) {
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &it, 0, &text, -1);
+    entries.push_back(text ? text : "");
+    g_free(text);
+  }
+  return entries;
+}
+
 std::ostream& operator<<(std::ostream& os, const StatusBar& s) {
   return os << "{" << s.durum << "|" << s.kanal << "|" << s.ornekleme << "|" << s.aygit << "}";
 }

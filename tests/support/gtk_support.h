@@ -36,6 +36,8 @@ GtkWidget* widget_on(GtkWidget* top, const char* name);
 std::string label_text(const char* name);
 // The whole text of the text view `name` on MainWin.
 std::string text_view_text(const char* name);
+// The entries of the text combo box `name` on MainWin, in order.
+std::vector<std::string> combo_entries(const char* name);
 
 // The status bar's four read-outs: state, channel count, rate, device.
 struct StatusBar {
