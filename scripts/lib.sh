@@ -13,11 +13,13 @@ ONDULO_RUN_PACKAGES=(
 # The demo signal on a machine without a sound input: a private sound server,
 # ALSA's plugin to reach it and the player.
 ONDULO_DEMO_PACKAGES=(pulseaudio pulseaudio-utils libasound2-plugins sox)
-# The test suite and the benchmarks only.
+# The test suite and the benchmarks only (dpkg-dev, which the package test
+# uses, comes with build-essential). scripts/check-run-packages checks on a
+# fresh system that the run command installs none of these.
 ONDULO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  clang-format locales desktop-file-utils appstream man-db dpkg-dev file
+  clang-format locales desktop-file-utils appstream man-db file
   lintian devscripts
 )
 ONDULO_PACKAGES=("${ONDULO_RUN_PACKAGES[@]}" "${ONDULO_DEMO_PACKAGES[@]}" "${ONDULO_TEST_PACKAGES[@]}")
