@@ -15,6 +15,7 @@
 #include "core/hata.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "signal/capture_machine.h"
 #include "signal/i18n.h"
 
 // Test seam: the allocator of the device catalogue (calloc by default).
@@ -23,9 +24,6 @@ void* (*catalogue_calloc)(size_t count, size_t size) = std::calloc;
 namespace {
 
 bool sound_library_started = false;
-// True from a successful start until the stream is stopped or closed.
-bool capture_running = false;
-
 void no_link() {}
 
 DisplayLinks default_links = {no_link, no_link};
@@ -33,10 +31,6 @@ const DisplayLinks* links = &default_links;
 
 void set_label(const char* name, const char* text) {
   if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_label_set_text(GTK_LABEL(w), text);
-}
-
-void set_device_combo_sensitive(bool sensitive) {
-  if (GtkWidget* w = lookup_widget(MainWin, "CBAygitlar")) gtk_widget_set_sensitive(w, sensitive);
 }
 
 void name_selected_device() {
@@ -66,113 +60,83 @@ namespace {
 
 const SoundWaitLimits* wait_limits = &kSoundWaitLimits;
 
-// While the main thread waits for a sound call, the controls whose handlers
-// would make another one are insensitive; afterwards each gets back the
-// sensitivity it had, unless the program is ending (the window may be gone).
-class ControlsHeld {
- public:
-  ControlsHeld() {
-    for (int i = 0; i < kCount; ++i) {
-      widgets_[i] = lookup_widget(MainWin, kNames[i]);
-      if (widgets_[i] == nullptr) continue;
-      had_[i] = gtk_widget_get_sensitive(widgets_[i]);
-      gtk_widget_set_sensitive(widgets_[i], FALSE);
-    }
-  }
-  ~ControlsHeld() {
-    if (sound_waits_ended()) return;
-    for (int i = 0; i < kCount; ++i)
-      if (widgets_[i] != nullptr) gtk_widget_set_sensitive(widgets_[i], had_[i]);
-  }
-  ControlsHeld(const ControlsHeld&) = delete;
-  ControlsHeld& operator=(const ControlsHeld&) = delete;
+// Capture control's state and what goes with it. GTK main thread.
+CaptureState state = CaptureState::kClosed;
+// The status bar says capture runs.
+bool running_shown = false;
+// Channels of the stream held, for the status bar.
+int stream_channels = 0;
+// A device change waits for a state in which it takes effect.
+bool device_change_due = false;
+// The pending reopen is at another rate than the stream before it.
+bool reopen_rate_changed = false;
+// The pending call (0 when none), the stream it is on (pStream is null
+// meanwhile: the stream is the call's, so an ending leaves it to the worker)
+// and the timer of its bound.
+SoundTicket pending = 0;
+SoundCall pending_call = SoundCall::kClose;
+PaStream* call_stream = nullptr;
+guint bound_timer = 0;
+// Capture control's boxes on the screen (each runs a main loop of its own).
+int boxes_open = 0;
+// Set by the first step of the ending: the ending's calls share one bound.
+gint64 ending_deadline_us = 0;
 
- private:
-  static constexpr int kCount = 3;
-  static constexpr const char* kNames[kCount] = {"Bbasla", "Bdur", "CBAygitlar"};
-  GtkWidget* widgets_[kCount] = {};
-  gboolean had_[kCount] = {};
-};
+void dispatch(CaptureEvent event, const SoundReply* reply = nullptr);
 
-// A handler's sound call, waited for at most `wait_ms` with the window
-// running.
-SoundReply wait_for(const SoundRequest& request, int wait_ms) {
-  ControlsHeld held;
-  return call_sound_library(request, wait_ms, SoundWaiter::kHandler);
+void set_sensitive(const char* name, bool sensitive) {
+  if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_widget_set_sensitive(w, sensitive);
 }
 
-SoundRequest stream_request(SoundCall call, PaStream* stream) {
-  SoundRequest r;
-  r.call = call;
-  r.stream = stream;
-  return r;
+// Controls are sensitive by state; once the program ends the window may be
+// gone, so they are left alone.
+void show_controls() {
+  if (state == CaptureState::kEnded) return;
+  const CaptureControls c = capture_controls(state);
+  set_sensitive("Bbasla", c.start);
+  set_sensitive("Bdur", c.stop);
+  set_sensitive("CBAygitlar", c.device_list);
 }
 
-// A call on the program's stream. While it is pending pStream is null: the
-// stream is the call's, so an ending meanwhile leaves it alone. Back in time:
-// pStream holds it again. Given up: the worker closes it once the call
-// returns. Back when the program is ending: the worker closes it.
-SoundReply call_on_stream(SoundCall call, int wait_ms) {
-  PaStream* const stream = pStream;
-  pStream = nullptr;
-  const SoundReply reply = wait_for(stream_request(call, stream), wait_ms);
-  if (sound_waits_ended()) {
-    if (reply.returned && call != SoundCall::kClose) close_stream_later(stream);
-  } else if (reply.returned) {
-    pStream = stream;
-  }
-  return reply;
+void show_running() {
+  running_shown = true;
+  bDurdur = 0;
+  links->start_refresh();
+  set_label("Ldurum", _("Calisiyor."));
+  set_label("Lkanal", stream_channels == 1 ? "1" : "2");
+  gchar* rate = g_strdup_printf("%8.2f", dSampleRate);
+  set_label("Lornekleme", rate);
+  g_free(rate);
 }
 
-// Opens the capture stream on `dev` at dSampleRate into pStream; reports -27
-// and leaves pStream null when the library refuses or does not answer in
-// time. GTK main thread.
-bool open_capture_stream(const InputDev& dev, int channels) {
-  const SoundApi& api = sound_api();
-  const PaDeviceInfo* info = api.device_info(dev.iDeviceID);
-  SoundRequest r = stream_request(SoundCall::kOpen, nullptr);
-  r.input = capture_stream_parameters(dev.iDeviceID, channels, dSampleRate,
-                                      info ? info->defaultLowInputLatency : 0.0);
-  r.rate = dSampleRate;
-  r.frames_per_buffer = kFramesPerBuffer;
-  r.callback = channels == 1 ? paFunc1In : paFunc2In;
-  const SoundReply opened = wait_for(r, wait_limits->open_ms);
-  if (sound_waits_ended()) {
-    // The program ends while the open was pending: nothing more is shown.
-    if (opened.opened != nullptr) close_stream_later(opened.opened);
-    return false;
-  }
-  if (!opened.returned || opened.result != paNoError || opened.opened == nullptr) {
-    hata(kErrOpenStream);
-    return false;
-  }
-  pStream = opened.opened;
-  return true;
-}
-
-// Stopped: the refresh ends at its next tick, the device may change.
+// Stopped: the refresh ends at its next tick.
 void show_stopped() {
-  capture_running = false;
+  running_shown = false;
   bDurdur = 1;
-  set_device_combo_sensitive(true);
   set_label("Ldurum", _("Hazir."));
   set_label("Lkanal", "0");
   set_label("Lornekleme", _("0,00"));
 }
 
-// A device change made while another sound call was waited for runs once
-// that wait is over.
-bool device_change_deferred = false;
-
-gboolean run_deferred_device_change(gpointer) {
-  if (sound_wait_in_progress()) return G_SOURCE_CONTINUE;
-  device_change_deferred = false;
-  on_CBAygitlar_changed(nullptr, nullptr);
-  return G_SOURCE_REMOVE;
+int32_t box_code(CaptureBox box) {
+  switch (box) {
+    case CaptureBox::kOpen:
+      return kErrOpenStream;
+    case CaptureBox::kStart:
+      return kErrStartStream;
+    case CaptureBox::kStop:
+      return kErrStopStream;
+    case CaptureBox::kClose:
+      return kErrCloseStream;
+    case CaptureBox::kNoInputDevice:
+      return kErrNoInputDevice;
+    case CaptureBox::kNoDeviceChosen:
+      return kErrNoDeviceChosen;
+    case CaptureBox::kNone:
+      break;
+  }
+  return 0;
 }
-
-// Set by the first step of the ending: all its waits share one bound.
-gint64 ending_deadline_us = 0;
 
 void start_ending_clock() {
   if (ending_deadline_us == 0)
@@ -185,97 +149,179 @@ int ending_wait_left_ms() {
   return left > 0 ? static_cast<int>(left / 1000) : 0;
 }
 
+// The worker's word that a call returned. GTK main thread (idle source).
+void call_returned(SoundTicket ticket, const SoundReply& reply) {
+  if (ticket != pending) {
+    dispatch(CaptureEvent::kLateReturn);
+    return;
+  }
+  const bool ok = reply.result == paNoError && (pending_call != SoundCall::kOpen || reply.opened != nullptr);
+  dispatch(ok ? CaptureEvent::kCallOk : CaptureEvent::kCallFailed, &reply);
+}
+
+// The pending call's bound. GTK main thread (timeout).
+gboolean bound_passed(gpointer) {
+  bound_timer = 0;
+  // Returned in the meantime: its reply is on its way and counts.
+  if (give_up_call(pending)) dispatch(CaptureEvent::kBoundPassed);
+  return G_SOURCE_REMOVE;
+}
+
+void hand_over(const SoundRequest& request, int bound_ms) {
+  pending_call = request.call;
+  pending = hand_to_worker(request, call_returned);
+  bound_timer = g_timeout_add(static_cast<guint>(bound_ms), bound_passed, nullptr);
+}
+
+// The pending call returned or was given up.
+void end_pending() {
+  if (bound_timer != 0) g_source_remove(bound_timer);
+  bound_timer = 0;
+  pending = 0;
+}
+
+SoundRequest stream_request(SoundCall call, PaStream* stream) {
+  SoundRequest r;
+  r.call = call;
+  r.stream = stream;
+  return r;
+}
+
+// Hands over the open of the capture stream on the chosen device at
+// dSampleRate.
+void hand_open() {
+  const InputDev* dev = selected_device_record();
+  if (dev == nullptr) return;  // Start checked for a record: never here
+  stream_channels = dev->iChannels == 1 ? 1 : 2;
+  const PaDeviceInfo* info = sound_api().device_info(dev->iDeviceID);
+  SoundRequest r = stream_request(SoundCall::kOpen, nullptr);
+  r.input = capture_stream_parameters(dev->iDeviceID, stream_channels, dSampleRate,
+                                      info ? info->defaultLowInputLatency : 0.0);
+  r.rate = dSampleRate;
+  r.frames_per_buffer = kFramesPerBuffer;
+  r.callback = stream_channels == 1 ? paFunc1In : paFunc2In;
+  hand_over(r, wait_limits->open_ms);
+}
+
+// A call on the stream held: the stream is the call's while it is pending.
+void hand_stream_call(SoundCall call, int bound_ms) {
+  call_stream = pStream;
+  pStream = nullptr;
+  hand_over(stream_request(call, call_stream), bound_ms);
+}
+
+void carry_out(SoundStep call) {
+  switch (call) {
+    case SoundStep::kNone:
+      break;
+    case SoundStep::kOpen:
+      if (const InputDev* dev = selected_device_record()) dSampleRate = chosen_capture_rate(*dev);
+      hand_open();
+      break;
+    case SoundStep::kReopen:
+      // The close is not waited for: the open waits behind it. The fresh
+      // stream opens at the rate chosen now; the time base follows a changed
+      // one once it is open.
+      close_stream_later(pStream);
+      pStream = nullptr;
+      if (const InputDev* dev = selected_device_record()) {
+        const double rate = chosen_capture_rate(*dev);
+        reopen_rate_changed = rate != dSampleRate;
+        dSampleRate = rate;
+      }
+      hand_open();
+      break;
+    case SoundStep::kStart:
+      hand_stream_call(SoundCall::kStart, wait_limits->start_ms);
+      break;
+    case SoundStep::kStop:
+      hand_stream_call(SoundCall::kStop, wait_limits->stop_ms);
+      break;
+    case SoundStep::kClose:
+      hand_stream_call(SoundCall::kClose, wait_limits->close_ms);
+      break;
+    case SoundStep::kGiveUp:
+      abandon_call(pending);
+      end_pending();
+      call_stream = nullptr;
+      break;
+    case SoundStep::kEndStream: {
+      PaStream* const stream = pStream;
+      pStream = nullptr;
+      if (sound_api().active(stream) == 1) hand_to_worker(stream_request(SoundCall::kStop, stream), nullptr);
+      close_stream_later(stream);
+      break;
+    }
+  }
+}
+
+// Only Start asks the window which device is chosen: the ending may come
+// after the window is gone.
+CaptureFacts facts_for(CaptureEvent event) {
+  CaptureFacts f;
+  if (event == CaptureEvent::kStart) f.device_chosen = selected_device_record() != nullptr;
+  f.any_device = iInputDevCount > 0;
+  f.running_shown = running_shown;
+  f.rate_changed = reopen_rate_changed;
+  PaStream* asked = nullptr;
+  if (event == CaptureEvent::kStart || event == CaptureEvent::kStop) asked = pStream;
+  if (event == CaptureEvent::kCallFailed && state == CaptureState::kStopping) asked = call_stream;
+  f.stream_active = asked != nullptr ? sound_api().active(asked) : 0;
+  return f;
+}
+
+// Runs one step of the machine. The new state is taken first, the box
+// comes last: whatever runs inside the box's own main loop (another event)
+// meets a state that is whole. GTK main thread.
+void dispatch(CaptureEvent event, const SoundReply* reply) {
+  // Once the program ends nothing happens any more (the window may be gone).
+  if (state == CaptureState::kEnded) return;
+  const CaptureStep step = capture_transition(state, event, facts_for(event));
+  state = step.next;
+  if (event == CaptureEvent::kCallOk || event == CaptureEvent::kCallFailed ||
+      event == CaptureEvent::kBoundPassed)
+    end_pending();
+  if (step.stream == StreamFate::kTakeOpened && reply != nullptr) pStream = reply->opened;
+  if (step.stream == StreamFate::kKeep) pStream = call_stream;
+  if (step.stream != StreamFate::kUnchanged) call_stream = nullptr;
+  if (state == CaptureState::kEnded) {
+    // The refresh ends at its next tick, whatever is pending.
+    bDurdur = 1;
+    running_shown = false;
+  }
+
+  if (step.clear_rings) clear_rings();
+  if (step.recompute_time_base) links->recompute_time_base();
+  carry_out(step.call);
+  if (step.shown == Shown::kRunning) show_running();
+  if (step.shown == Shown::kStopped) show_stopped();
+  show_controls();
+  if (step.name_device) name_selected_device();
+  if (step.defer_device_change) device_change_due = true;
+  if (step.box != CaptureBox::kNone) {
+    ++boxes_open;
+    hata(box_code(step.box));
+    --boxes_open;
+  }
+  if (device_change_due && device_change_applies(state)) {
+    device_change_due = false;
+    dispatch(CaptureEvent::kDeviceChange);
+  }
+}
+
 }  // namespace
 
 void use_sound_wait_limits(const SoundWaitLimits* limits) {
   wait_limits = limits ? limits : &kSoundWaitLimits;
 }
 
-// GTK main thread.
-void baslat() {
-  // Inside the wait of another sound call (the buttons are insensitive then),
-  // or once the program ends, Start does nothing.
-  if (sound_wait_in_progress() || sound_waits_ended()) return;
-  const SoundApi& api = sound_api();
-  clear_rings();
-  const InputDev* dev = selected_device_record();
-  // Nothing to open: Start says why and changes nothing else.
-  if (dev == nullptr) {
-    hata(iInputDevCount == 0 ? kErrNoInputDevice : kErrNoDeviceChosen);
-    return;
-  }
-  const int channels = dev->iChannels == 1 ? 1 : 2;
+CaptureState capture_state() { return state; }
+bool capture_busy() { return !capture_state_settled(state) || boxes_open > 0; }
 
-  if (pStream == nullptr) {
-    dSampleRate = chosen_capture_rate(*dev);
-    if (!open_capture_stream(*dev, channels)) return;
-    links->recompute_time_base();
-  } else if (api.active(pStream) == 0) {
-    // A stopped stream is started again as a fresh stream on the same device
-    // and callback: starting an old stream whose sound server went away while
-    // it was stopped (or came back since) never returns. It opens at the rate
-    // chosen now, and the time base follows a changed rate. The close is not
-    // waited for: the open waits behind it.
-    close_stream_later(pStream);
-    pStream = nullptr;
-    const double rate = chosen_capture_rate(*dev);
-    const bool new_rate = rate != dSampleRate;
-    dSampleRate = rate;
-    if (!open_capture_stream(*dev, channels)) return;
-    if (new_rate) links->recompute_time_base();
-  }
+void baslat() { dispatch(CaptureEvent::kStart); }
+void durdur() { dispatch(CaptureEvent::kStop); }
 
-  // Running already (or the library cannot tell): the cleared rings are all
-  // that a second Start changes.
-  if (api.active(pStream) != 0) return;
-  // Not answered in time: the program is as after a failed start, except
-  // that it holds no stream, so the next Start opens a fresh one.
-  const SoundReply started = call_on_stream(SoundCall::kStart, wait_limits->start_ms);
-  if (sound_waits_ended()) return;
-  if (!started.returned || started.result != paNoError) {
-    hata(kErrStartStream);
-    return;
-  }
-  capture_running = true;
-  bDurdur = 0;
-  set_device_combo_sensitive(false);
-  links->start_refresh();
-
-  set_label("Ldurum", _("Calisiyor."));
-  set_label("Lkanal", channels == 1 ? "1" : "2");
-  gchar* rate = g_strdup_printf("%8.2f", dSampleRate);
-  set_label("Lornekleme", rate);
-  g_free(rate);
-}
-
-// GTK main thread.
-void durdur() {
-  if (sound_wait_in_progress() || sound_waits_ended()) return;
-  const SoundApi& api = sound_api();
-  if (pStream == nullptr) return;
-  // Not running, but started and never stopped: it ended by itself (its
-  // sound server went away). Stop brings the program back to stopped so the
-  // user can start again or pick another device; the stop's result is moot.
-  const bool running = api.active(pStream) == 1;
-  if (!running && !capture_running) return;
-  const SoundReply stopped = call_on_stream(SoundCall::kStop, wait_limits->stop_ms);
-  if (sound_waits_ended()) return;
-  if (!stopped.returned) {
-    // The server does not answer: the program stops all the same, then says
-    // so.
-    show_stopped();
-    hata(kErrStopStream);
-    return;
-  }
-  if (running && stopped.result != paNoError) {
-    // Still running: bDurdur stays 0 and the refresh goes on.
-    hata(kErrStopStream);
-    return;
-  }
-  show_stopped();
-}
-
-bool capture_is_running() { return capture_running; }
+bool capture_is_running() { return running_shown; }
 
 // "clicked" of Bbasla. GTK main thread.
 void on_Bbasla_clicked(GtkButton*, gpointer) { baslat(); }
@@ -283,29 +329,11 @@ void on_Bbasla_clicked(GtkButton*, gpointer) { baslat(); }
 void on_Bdur_clicked(GtkButton*, gpointer) { durdur(); }
 
 // "changed" of CBAygitlar; also runs when start-up selects the default entry.
-// The combo box is insensitive while capture runs, so a stream closed here
-// is a stopped one. GTK main thread.
+// GTK main thread.
 void on_CBAygitlar_changed(GtkComboBox*, gpointer) {
-  if (sound_waits_ended()) return;
+  if (state == CaptureState::kEnded) return;
   list_rates_of_selected_device();
-  if (sound_wait_in_progress()) {
-    if (!device_change_deferred) g_timeout_add(50, run_deferred_device_change, nullptr);
-    device_change_deferred = true;
-    return;
-  }
-  if (pStream != nullptr) {
-    const SoundReply closed = call_on_stream(SoundCall::kClose, wait_limits->close_ms);
-    if (sound_waits_ended()) return;
-    // Not answered in time, the worker finishes the close: the program holds
-    // no stream any more but, as when closing fails, says so and keeps
-    // Laygit.
-    if (!closed.returned || closed.result != paNoError) {
-      hata(kErrCloseStream);
-      return;
-    }
-    pStream = nullptr;
-  }
-  name_selected_device();
+  dispatch(CaptureEvent::kDeviceChange);
 }
 
 // Start-up step 15. GTK main thread.
@@ -345,25 +373,11 @@ void build_device_catalogue() {
   name_selected_device();
 }
 
-// Window close and shut-down. Results are ignored: nothing is shown while the
-// program ends. All the waits of the ending share one bound; a stream whose
-// stop does not return in time is left to the worker, which closes it once
-// the stop returns. GTK main thread.
+// Window close and shut-down. GTK main thread.
 void close_stream_at_exit() {
-  end_sound_waits();
+  if (state == CaptureState::kEnded) return;
   start_ending_clock();
-  // The refresh ends at its next tick, whatever is pending.
-  bDurdur = 1;
-  capture_running = false;
-  if (pStream == nullptr) return;
-  const SoundApi& api = sound_api();
-  PaStream* const stream = pStream;
-  pStream = nullptr;
-  if (api.active(stream) == 1 && !call_sound_library(stream_request(SoundCall::kStop, stream),
-                                                     ending_wait_left_ms(), SoundWaiter::kEnding)
-                                      .returned)
-    return;
-  call_sound_library(stream_request(SoundCall::kClose, stream), ending_wait_left_ms(), SoundWaiter::kEnding);
+  dispatch(CaptureEvent::kWindowClose);
 }
 
 // After the main loop, after close_stream_at_exit. GTK main thread.
@@ -371,10 +385,11 @@ bool shutdown_sound_library() {
   // Whatever path ended the run, no stream may outlive the library.
   close_stream_at_exit();
   if (sound_library_started) {
-    if (!call_sound_library(stream_request(SoundCall::kTerminate, nullptr), ending_wait_left_ms(),
-                            SoundWaiter::kEnding)
-             .returned)
-      return false;
+    // The stream's stop and close come first; the library goes only once
+    // they are done, all within the ending's bound.
+    if (!sound_worker_idle_within(ending_wait_left_ms())) return false;
+    hand_to_worker(stream_request(SoundCall::kTerminate, nullptr), nullptr);
+    if (!sound_worker_idle_within(ending_wait_left_ms())) return false;
     sound_library_started = false;
   }
   return stop_sound_worker();

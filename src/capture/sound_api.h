@@ -3,8 +3,12 @@
 //
 // Capture control and the catalogue never call the library directly: they go
 // through the table that sound_api() returns. The real table forwards to
-// PortAudio; tests install a stand-in that can fail on request. Every entry is
-// called on the GTK main thread only, never from a capture callback.
+// PortAudio; tests install a stand-in that can fail on request. No entry is
+// ever called from a capture callback. The calls that can wait for the sound
+// server (open, start, stop, close, terminate) are made on the sound worker's
+// thread (capture/sound_worker.h), one at a time, in the order capture
+// control handed them over; the others on the GTK main thread, `active` only
+// of a stream on which no call is pending.
 //
 // Contracts each table must keep (the real one inherits them from PortAudio):
 //   initialize          starts the library; 0 on success. Called once, before

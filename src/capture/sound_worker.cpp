@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,9 +15,10 @@
 namespace {
 
 struct Job {
+  SoundTicket ticket = 0;
   SoundRequest request;
+  SoundReturned returned = nullptr;
   // Guarded by Worker::mutex.
-  bool begun = false;
   bool done = false;
   bool given_up = false;
   SoundReply reply;
@@ -26,6 +29,9 @@ struct Worker {
   std::condition_variable wake;  // a job was queued, or quit
   std::condition_variable idle;  // a job was finished
   std::deque<std::shared_ptr<Job>> queue;
+  // Jobs with somebody to tell, from hand-over until their return has been
+  // told on the main thread.
+  std::map<SoundTicket, std::shared_ptr<Job>> told;
   int unfinished = 0;  // queued or running
   bool quit = false;
   std::thread thread;
@@ -35,13 +41,11 @@ struct Worker {
 // destroyed) when a call is stuck at the end of the process.
 Worker* worker = nullptr;
 
-int waits_in_progress = 0;  // GTK main thread
-bool ending = false;        // GTK main thread
+SoundTicket last_ticket = 0;  // GTK main thread
 
 SoundReply execute(const SoundRequest& r) {
   const SoundApi& api = sound_api();
   SoundReply reply;
-  reply.returned = true;
   switch (r.call) {
     case SoundCall::kOpen:
       reply.result = api.open(&reply.opened, &r.input, r.rate, r.frames_per_buffer, r.callback);
@@ -63,8 +67,8 @@ SoundReply execute(const SoundRequest& r) {
   return reply;
 }
 
-// The stream that a given-up call leaves behind, for the worker to close:
-// the one a late open gave, or the one a start or stop was for.
+// The stream that a given-up call leaves behind, to be closed: the one a
+// late open gave, or the one a start or stop was for.
 PaStream* left_behind(const Job& job) {
   switch (job.request.call) {
     case SoundCall::kOpen:
@@ -79,6 +83,28 @@ PaStream* left_behind(const Job& job) {
   return nullptr;
 }
 
+// Idle source on the GTK main thread: tells a job's return. Reading the job
+// under the worker's mutex is also what orders everything the call did
+// before the return is acted on.
+// The ticket travels as the source's data itself: nothing is shared but the
+// job, which is read under the mutex.
+static_assert(sizeof(SoundTicket) <= sizeof(gsize), "a ticket fits in a pointer");
+
+gboolean tell_return(gpointer data) {
+  const SoundTicket ticket = GPOINTER_TO_SIZE(data);
+  if (worker == nullptr) return G_SOURCE_REMOVE;  // ended since
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard<std::mutex> lock(worker->mutex);
+    auto it = worker->told.find(ticket);
+    if (it == worker->told.end()) return G_SOURCE_REMOVE;
+    job = it->second;
+    worker->told.erase(it);
+  }
+  job->returned(ticket, job->reply);
+  return G_SOURCE_REMOVE;
+}
+
 void run_worker(Worker* w) {
   std::unique_lock<std::mutex> lock(w->mutex);
   for (;;) {
@@ -89,13 +115,14 @@ void run_worker(Worker* w) {
     // A call given up before it began is dropped; a close is carried out
     // all the same, since nobody else will close that stream.
     if (!job->given_up || job->request.call == SoundCall::kClose) {
-      job->begun = true;
       lock.unlock();
       SoundReply reply = execute(job->request);
       lock.lock();
       job->reply = reply;
-      job->done = true;
     }
+    job->done = true;
+    // Given up, before or during the call: the clean-up is the worker's. (A
+    // call given up after this point is cleaned up by abandon_call.)
     if (job->given_up) {
       if (PaStream* stream = left_behind(*job)) {
         lock.unlock();
@@ -105,8 +132,8 @@ void run_worker(Worker* w) {
     }
     --w->unfinished;
     w->idle.notify_all();
-    // The waiting main loop looks again.
-    g_main_context_wakeup(nullptr);
+    if (job->returned != nullptr)
+      g_idle_add_full(G_PRIORITY_DEFAULT, tell_return, GSIZE_TO_POINTER(job->ticket), nullptr);
   }
 }
 
@@ -118,67 +145,62 @@ Worker& the_worker() {
   return *worker;
 }
 
-// `waited_for` false: nobody waits, the call is the worker's from the start.
-std::shared_ptr<Job> hand_over(const SoundRequest& request, bool waited_for) {
-  Worker& w = the_worker();
-  auto job = std::make_shared<Job>();
-  job->request = request;
-  job->given_up = !waited_for;
-  {
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.queue.push_back(job);
-    ++w.unfinished;
-  }
-  w.wake.notify_one();
-  return job;
+// The job of `ticket` while its return is still to be told; null otherwise.
+// Under the worker's mutex.
+std::shared_ptr<Job> told_job(SoundTicket ticket) {
+  if (worker == nullptr) return nullptr;
+  auto it = worker->told.find(ticket);
+  return it == worker->told.end() ? nullptr : it->second;
 }
-
-gboolean wake_only(gpointer) { return G_SOURCE_REMOVE; }
 
 }  // namespace
 
-SoundReply call_sound_library(const SoundRequest& request, int wait_ms, SoundWaiter waiter) {
-  std::shared_ptr<Job> job = hand_over(request, true);
-  Worker& w = *worker;
-  const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(wait_ms) * 1000;
-  // Wakes the loop below at the deadline, when nothing else does.
-  GSource* timer = g_timeout_source_new(static_cast<guint>(wait_ms > 0 ? wait_ms : 0));
-  g_source_set_callback(timer, wake_only, nullptr, nullptr);
-  g_source_attach(timer, nullptr);
-  ++waits_in_progress;
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(w.mutex);
-      const bool give_up = g_get_monotonic_time() >= deadline || (waiter == SoundWaiter::kHandler && ending);
-      if (job->done || give_up) {
-        if (!job->done) job->given_up = true;
-        break;
-      }
-    }
-    g_main_context_iteration(nullptr, TRUE);
+SoundTicket hand_to_worker(const SoundRequest& request, SoundReturned returned) {
+  Worker& w = the_worker();
+  auto job = std::make_shared<Job>();
+  job->ticket = ++last_ticket;
+  job->request = request;
+  job->returned = returned;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.queue.push_back(job);
+    if (returned != nullptr) w.told[job->ticket] = job;
+    ++w.unfinished;
   }
-  --waits_in_progress;
-  g_source_destroy(timer);
-  g_source_unref(timer);
-  std::lock_guard<std::mutex> lock(w.mutex);
-  return job->given_up ? SoundReply{} : job->reply;
+  w.wake.notify_one();
+  return job->ticket;
+}
+
+bool give_up_call(SoundTicket ticket) {
+  if (worker == nullptr) return false;
+  std::lock_guard<std::mutex> lock(worker->mutex);
+  std::shared_ptr<Job> job = told_job(ticket);
+  if (job == nullptr || job->done) return false;
+  job->given_up = true;
+  return true;
+}
+
+void abandon_call(SoundTicket ticket) {
+  if (worker == nullptr) return;
+  PaStream* to_close = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(worker->mutex);
+    std::shared_ptr<Job> job = told_job(ticket);
+    if (job == nullptr || job->given_up) return;
+    job->given_up = true;
+    // Returned already, its return not yet told: the worker is past its
+    // clean-up, so the close is handed over here.
+    if (job->done) to_close = left_behind(*job);
+  }
+  if (to_close != nullptr) close_stream_later(to_close);
 }
 
 void close_stream_later(PaStream* stream) {
   SoundRequest r;
   r.call = SoundCall::kClose;
   r.stream = stream;
-  hand_over(r, false);
+  hand_to_worker(r, nullptr);
 }
-
-bool sound_wait_in_progress() { return waits_in_progress > 0; }
-
-void end_sound_waits() {
-  ending = true;
-  g_main_context_wakeup(nullptr);
-}
-
-bool sound_waits_ended() { return ending; }
 
 bool sound_worker_idle_within(int wait_ms) {
   if (worker == nullptr) return true;
@@ -196,6 +218,7 @@ bool stop_sound_worker() {
   }
   worker->wake.notify_one();
   worker->thread.join();
+  // Returns not yet told stay unanswered: the idle sources find no job.
   delete worker;
   worker = nullptr;
   return true;

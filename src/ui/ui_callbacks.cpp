@@ -3,7 +3,6 @@
 #include "ui/ui_callbacks.h"
 
 #include "capture/capture.h"
-#include "capture/sound_worker.h"
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/screen.h"
@@ -28,16 +27,13 @@ void hide_side_notebook() {
   if (GtkWidget* notebook = lookup_widget(MainWin, "Solnotebook")) gtk_widget_hide(notebook);
 }
 
-void quit_main_loop() {
-  end_sound_waits();
-  gtk_main_quit();
-}
+void quit_main_loop() { gtk_main_quit(); }
 
 }  // namespace
 
-// GTK main thread. The stream goes first, then the drawing resources. The
-// close waits for the sound library with the main loop running; a second
-// close meanwhile has nothing more to do.
+// GTK main thread. The stream goes first (its stop and close are handed to
+// the sound worker), then the drawing resources; a second close has nothing
+// more to do.
 gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
   static bool closing = false;
   if (closing) return TRUE;
@@ -90,7 +86,7 @@ gboolean on_AboutWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
 }
 
 // GTK main thread. Ends the main loop without the window-close handler;
-// start-up's shut-down after the loop closes any open stream. A handler
-// waiting for the sound library meanwhile stops waiting.
+// start-up's shut-down after the loop closes any open stream, and leaves a
+// pending sound call to the sound worker.
 void on_Mcik1_activate(GtkMenuItem*, gpointer) { quit_main_loop(); }
 void on_Tcik_clicked(GtkToolButton*, gpointer) { quit_main_loop(); }

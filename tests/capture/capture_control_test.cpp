@@ -52,6 +52,24 @@ bool rings_all_zero() {
 
 std::string primary_of(int32_t code) { return _(hata_texts(code).primary); }
 
+// The handlers hand their sound calls over and return; what follows comes
+// with the calls' returns. These run the main loop until it has all been
+// shown (a box included), as a user waits for it.
+void settle() { test::settle_capture(); }
+void start() {
+  baslat();
+  settle();
+}
+void stop() {
+  durdur();
+  settle();
+}
+void select_entry_settled(int entry) {
+  select_entry(entry);
+  settle();
+}
+void click(const char* button) { test::click_and_settle(button); }
+
 struct CaptureControl : ::testing::Test {
   void SetUp() override {
     fake::use_default_devices();
@@ -90,7 +108,7 @@ TEST_F(CaptureControl, CatalogueFillsTheWindow) {
 
 TEST_F(CaptureControl, StartThenStop) {
   test::DialogCatcher dialogs;
-  baslat();
+  start();
   EXPECT_EQ(lib.opens, 1);
   EXPECT_EQ(lib.opened_with.device, 2);
   EXPECT_EQ(lib.opened_with.channelCount, 2);
@@ -110,7 +128,7 @@ TEST_F(CaptureControl, StartThenStop) {
   EXPECT_EQ(status_bar(), (StatusBar{"Calisiyor.", "2", rate_text("96000"), "Hat Girisi"}));
 
   PaStream* opened = pStream;
-  durdur();
+  stop();
   EXPECT_EQ(lib.stops, 1);
   EXPECT_EQ(lib.closes, 0);
   EXPECT_EQ(pStream, opened) << "Stop keeps the stream open";
@@ -121,10 +139,10 @@ TEST_F(CaptureControl, StartThenStop) {
 }
 
 TEST_F(CaptureControl, ButtonsRunStartAndStop) {
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  click("Bbasla");
   EXPECT_TRUE(lib.running);
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  click("Bdur");
   EXPECT_FALSE(lib.running);
   EXPECT_EQ(label_text("Ldurum"), "Hazir.");
 }
@@ -135,7 +153,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   const StatusBar at_start = status_bar();
 
   lib.open_result = paInvalidSampleRate;  // closed --Start, open fails--> closed
-  baslat();
+  start();
   ASSERT_EQ(dialogs.dialogs().size(), 1u);
   EXPECT_EQ(dialogs.dialogs()[0].primary, primary_of(-27));
   EXPECT_EQ(pStream, nullptr);
@@ -147,7 +165,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
 
   lib.open_result = paNoError;  // closed --Start, start fails--> stopped
   lib.start_result = paDeviceUnavailable;
-  baslat();
+  start();
   ASSERT_EQ(dialogs.dialogs().size(), 2u);
   EXPECT_EQ(dialogs.dialogs()[1].primary, primary_of(-28));
   EXPECT_NE(pStream, nullptr);
@@ -157,7 +175,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_EQ(status_bar(), at_start);
 
   lib.start_result = paNoError;  // stopped --Start--> running, same device afresh
-  baslat();
+  start();
   EXPECT_EQ(dialogs.dialogs().size(), 2u);
   EXPECT_EQ(lib.opens, 2);
   EXPECT_EQ(lib.closes, 1);
@@ -165,7 +183,7 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 
   lib.stop_result = paInternalError;  // running --Stop fails--> running
-  durdur();
+  stop();
   ASSERT_EQ(dialogs.dialogs().size(), 3u);
   EXPECT_EQ(dialogs.dialogs()[2].primary, primary_of(-29));
   EXPECT_TRUE(lib.running);
@@ -174,19 +192,19 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 
   lib.stop_result = paNoError;  // running --Stop--> stopped
-  durdur();
+  stop();
   EXPECT_EQ(bDurdur, 1);
   PaStream* stopped = pStream;
 
   lib.close_result = paBadStreamPtr;  // stopped --device change, close fails--> stopped
-  select_entry(2);
+  select_entry_settled(2);
   ASSERT_EQ(dialogs.dialogs().size(), 4u);
   EXPECT_EQ(dialogs.dialogs()[3].primary, primary_of(-30));
   EXPECT_EQ(pStream, stopped);
   EXPECT_EQ(label_text("Laygit"), "Hat Girisi") << "Laygit keeps the old device";
 
   lib.close_result = paNoError;  // stopped --device change--> closed
-  select_entry(0);
+  select_entry_settled(0);
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(label_text("Laygit"), "Mikrofon");
   EXPECT_EQ(dialogs.dialogs().size(), 4u);
@@ -196,8 +214,8 @@ TEST_F(CaptureControl, FailuresShowTheirBoxAndKeepTheirState) {
 TEST_F(CaptureControl, StopBeforeStartDoesNothing) {
   test::DialogCatcher dialogs;
   const StatusBar before = status_bar();
-  durdur();
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  stop();
+  click("Bdur");
   test::pump(60);
   EXPECT_TRUE(dialogs.dialogs().empty());
   EXPECT_TRUE(lib.calls.empty());
@@ -206,13 +224,13 @@ TEST_F(CaptureControl, StopBeforeStartDoesNothing) {
 }
 
 TEST_F(CaptureControl, SecondStartClearsTheRingsOnly) {
-  baslat();
+  start();
   fake::deliver(1000, 0.5f);
   const uint32_t index = ulPointer.load();
   ASSERT_FALSE(rings_all_zero());
   const StatusBar running = status_bar();
 
-  baslat();
+  start();
   EXPECT_TRUE(rings_all_zero());
   EXPECT_EQ(ulPointer.load(), index) << "Start never moves the index";
   EXPECT_EQ(lib.opens, 1);
@@ -226,13 +244,13 @@ TEST_F(CaptureControl, SecondStartClearsTheRingsOnly) {
 // channels, callback and rate (an old one whose sound server went away while
 // it was stopped would hang the start); the time base is not recomputed.
 TEST_F(CaptureControl, StopThenStartKeepsDeviceRateAndTimeBase) {
-  baslat();
+  start();
   const std::string rate = label_text("Lornekleme");
   const PaStreamParameters first = lib.opened_with;
   const double first_rate = lib.opened_rate;
   PaStreamCallback* const first_callback = lib.callback;
-  durdur();
-  baslat();
+  stop();
+  start();
   EXPECT_EQ(lib.opens, 2);
   EXPECT_EQ(lib.closes, 1) << "the old stream is closed, never leaked";
   EXPECT_EQ(lib.starts, 2);
@@ -257,15 +275,15 @@ TEST_F(RateChoice, ListsTheRatesTheDeviceTakesAndAppliesTheChoiceAtTheNextStart)
   EXPECT_EQ(rate_entries(), (std::vector<std::string>{"96000", "48000", "44100", "8000"}))
       << "highest first; none above the device's highest";
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBornekhizi"))), 0);
-  baslat();
+  start();
   EXPECT_EQ(lib.opened_rate, 96000);
 
   // Chosen while running: the stream goes on at its rate.
   choose_rate(1);
   EXPECT_EQ(lib.opens, 1);
   EXPECT_EQ(dSampleRate, 96000);
-  durdur();
-  baslat();
+  stop();
+  start();
   EXPECT_EQ(lib.opens, 2);
   EXPECT_EQ(lib.opened_rate, 48000);
   EXPECT_EQ(dSampleRate, 48000);
@@ -274,10 +292,10 @@ TEST_F(RateChoice, ListsTheRatesTheDeviceTakesAndAppliesTheChoiceAtTheNextStart)
   EXPECT_EQ(label_text("Lornekleme"), rate_text("48000"));
 
   // Another device lists its own rates, again from its highest.
-  durdur();
-  select_entry(2);  // the four-channel device, up to 44100
+  stop();
+  select_entry_settled(2);  // the four-channel device, up to 44100
   EXPECT_EQ(rate_entries(), (std::vector<std::string>{"44100", "32000", "22050", "16000", "11025", "8000"}));
-  baslat();
+  start();
   EXPECT_EQ(lib.opened_rate, 44100);
   EXPECT_EQ(label_text("Lornekleme"), rate_text("44100"));
 }
@@ -286,29 +304,29 @@ TEST_F(RateChoice, ListsTheRatesTheDeviceTakesAndAppliesTheChoiceAtTheNextStart)
 // status bar says it runs: Stop takes the program back to stopped.
 TEST_F(CaptureControl, StopAfterTheStreamEndedByItselfBringsBackTheStoppedState) {
   test::DialogCatcher dialogs;
-  baslat();
+  start();
   lib.running = false;  // what the library reports once its server is gone
-  durdur();
+  stop();
   EXPECT_TRUE(dialogs.dialogs().empty());
   EXPECT_EQ(bDurdur, 1);
   EXPECT_TRUE(combo_sensitive());
   EXPECT_EQ(label_text("Ldurum"), "Hazir.");
   EXPECT_EQ(label_text("Lkanal"), "0");
   EXPECT_EQ(label_text("Lornekleme"), "0,00");
-  baslat();
+  start();
   EXPECT_TRUE(lib.running);
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");
 }
 
 TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
-  baslat();
-  durdur();
-  select_entry(2);  // the four-channel device
+  start();
+  stop();
+  select_entry_settled(2);  // the four-channel device
   EXPECT_EQ(lib.closes, 1);
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(label_text("Laygit"), "Dortlu Kart");
 
-  baslat();
+  start();
   EXPECT_EQ(lib.opens, 2);
   EXPECT_EQ(lib.opened_with.device, 3);
   EXPECT_EQ(lib.opened_with.channelCount, 2) << "more than two channels open as two";
@@ -319,10 +337,10 @@ TEST_F(CaptureControl, DeviceChangeClosesTheStoppedStream) {
 }
 
 TEST_F(CaptureControl, OneChannelDeviceLeavesChannelTwoZero) {
-  select_entry(0);
+  select_entry_settled(0);
   EXPECT_EQ(lib.closes, 0) << "no stream to close";
   EXPECT_EQ(label_text("Laygit"), "Mikrofon");
-  baslat();
+  start();
   EXPECT_EQ(lib.opened_with.channelCount, 1);
   EXPECT_EQ(lib.callback, &paFunc1In);
   EXPECT_EQ(label_text("Lkanal"), "1");
@@ -336,7 +354,7 @@ TEST_F(CaptureControl, OneChannelDeviceLeavesChannelTwoZero) {
 void expect_start_explains(int32_t code, const char* primary, const char* secondary) {
   test::DialogCatcher dialogs;
   const StatusBar before = status_bar();
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  click("Bbasla");
   test::pump(60);
   ASSERT_EQ(dialogs.dialogs().size(), 1u);
   const test::CaughtDialog& box = dialogs.dialogs()[0];
@@ -357,7 +375,7 @@ const char kChooseADevice[] = "Ses giris aygiti secilmedi.";
 const char kChooseADeviceHow[] = "Ayarlar sayfasinda \"Use this card :\" listesinden bir ses karti seciniz.";
 
 TEST_F(CaptureControl, StartWithoutAnActiveEntryAsksForADevice) {
-  select_entry(-1);
+  select_entry_settled(-1);
   expect_start_explains(kErrNoDeviceChosen, kChooseADevice, kChooseADeviceHow);
 }
 
@@ -398,9 +416,10 @@ TEST_F(NoDevices, StartSaysThatNoInputDeviceWasFoundAndWhatToCheck) {
 }
 
 TEST_F(CaptureControl, WindowCloseStopsAndClosesTheStream) {
-  baslat();
+  start();
   lib.calls.clear();
   close_stream_at_exit();
+  ASSERT_TRUE(sound_worker_idle_within(5000));
   EXPECT_EQ(lib.calls, (std::vector<std::string>{"stop", "close"}));
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(bDurdur, 1);
@@ -409,7 +428,7 @@ TEST_F(CaptureControl, WindowCloseStopsAndClosesTheStream) {
 TEST_F(CaptureControl, ShutDownClosesTheStreamBeforeTheLibraryAndTheRings) {
   // The loop ended by Mcik1/Tcik while capturing: no close handler ran.
   lib.feed_from_thread = true;
-  baslat();
+  start();
   ASSERT_TRUE(test::pump_until([] { return ulPointer.load() != 0; }));
   lib.calls.clear();
   ondulo_shutdown();
@@ -422,8 +441,8 @@ TEST_F(CaptureControl, ShutDownClosesTheStreamBeforeTheLibraryAndTheRings) {
 }
 
 TEST_F(CaptureControl, StoppedStreamIsClosedAtShutDown) {
-  baslat();
-  durdur();
+  start();
+  stop();
   lib.calls.clear();
   ondulo_shutdown();
   EXPECT_EQ(lib.calls, (std::vector<std::string>{"close", "terminate"}));
@@ -434,12 +453,12 @@ TEST_F(CaptureControl, StoppedStreamIsClosedAtShutDown) {
 TEST_F(CaptureControl, StartAndStopWhileTheAudioThreadWrites) {
   lib.feed_from_thread = true;
   lib.feed_value = 0.75f;
-  baslat();
+  start();
   ASSERT_TRUE(test::pump_until([] { return ulPointer.load() > 5000; }));
-  baslat();  // clears while the callback keeps writing
+  start();  // clears while the callback keeps writing
   const uint32_t after_clear = ulPointer.load(std::memory_order_acquire);
   ASSERT_TRUE(test::pump_until([&] { return ulPointer.load() != after_clear; }));
-  durdur();
+  stop();
   const uint32_t end = ulPointer.load(std::memory_order_acquire);
   for (int32_t i = 0; i < kRingSize; ++i) {
     float v = ring_get(pfInput1, i);
@@ -468,10 +487,10 @@ struct HungCall {
 void PrintTo(const HungCall& c, std::ostream* out) { *out << c.name; }
 
 void nothing() {}
-void start_capture() { baslat(); }
+void start_capture() { start(); }
 void start_and_stop() {
-  baslat();
-  durdur();
+  start();
+  stop();
 }
 void pick_four_channel_device() { select_entry(2); }
 
@@ -527,6 +546,8 @@ TEST_P(LibraryHangs, CallIsGivenUpWithItsBoxAndStateAndCleanedUpWhenItReturns) {
       nullptr);
   const gint64 t0 = g_get_monotonic_time();
   c.action();
+  EXPECT_TRUE(capture_busy() && dialogs.dialogs().empty()) << "the handler waited for its call";
+  settle();
   g_source_remove(ticker);
 
   ASSERT_EQ(dialogs.dialogs().size(), 1u) << "the call was waited for until it returned";
@@ -561,7 +582,7 @@ TEST_P(LibraryHangs, CallIsGivenUpWithItsBoxAndStateAndCleanedUpWhenItReturns) {
 
   // And the next Start opens a fresh stream and captures.
   const int opens = lib.opens;
-  baslat();
+  start();
   EXPECT_EQ(lib.opens, opens + 1);
   EXPECT_TRUE(lib.running);
   EXPECT_EQ(label_text("Ldurum"), "Calisiyor.");

@@ -115,7 +115,7 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
   ASSERT_GE(active, 0);
   ASSERT_GE(psInputDevs[active].iChannels, 2);
 
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  test::click_and_settle("Bbasla");
   ASSERT_TRUE(dialogs.dialogs().empty()) << dialogs.dialogs()[0].primary;
   ASSERT_NE(pStream, nullptr);
   EXPECT_EQ(dSampleRate, psInputDevs[active].dMaxSampleRate);
@@ -159,7 +159,7 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
   EXPECT_NEAR(left.period, dSampleRate / 1000, dSampleRate / 1000 * 0.02) << left.crossings;
   EXPECT_NEAR(right.period, dSampleRate / 250, dSampleRate / 250 * 0.02) << right.crossings;
 
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  test::click_and_settle("Bdur");
   EXPECT_TRUE(dialogs.dialogs().empty());
   EXPECT_EQ(label_text("Ldurum"), "Hazir.");
   EXPECT_EQ(label_text("Lkanal"), "0");
@@ -176,20 +176,21 @@ TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
   // its devices; with only one listed, choosing "another" would change
   // nothing.
   ASSERT_GE(iInputDevCount, 2) << text_view_text("TVAygitlar");
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  test::click_and_settle("Bbasla");
   ASSERT_NE(pStream, nullptr);
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bdur")));
+  test::click_and_settle("Bdur");
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
   int other = (gtk_combo_box_get_active(combo) + 1) % iInputDevCount;
   gtk_combo_box_set_active(combo, other);
+  test::settle_capture();
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(label_text("Laygit"), psInputDevs[other].szName);
-  gtk_button_clicked(GTK_BUTTON(test::widget("Bbasla")));
+  test::click_and_settle("Bbasla");
   ASSERT_NE(pStream, nullptr);
   close_stream_at_exit();
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(bDurdur, 1);
-  shutdown_sound_library();
+  EXPECT_TRUE(shutdown_sound_library());
   free_device_catalogue();
 }
 
@@ -220,7 +221,7 @@ TEST(NoSoundServer, StartUpCompletesAndTheMainLoopRuns) {
   // message or in nothing at all, never in a crash.
   test::DialogCatcher dialogs;
   baslat();
-  test::pump(50);
+  test::settle_capture();
   EXPECT_LE(dialogs.dialogs().size(), 1u);
 }
 

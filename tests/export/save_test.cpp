@@ -273,6 +273,7 @@ TEST_F(SaveTest, CaptionColoursChangeWhileStoppedOverRealTraces) {
     return traced;
   })) << "no channel 1 trace on the screen";
   durdur();
+  test::settle_capture();
   test::pump(200);  // the refresh ends at its next tick
 
   on_ICMk1kirmizi_activate(nullptr, nullptr);

@@ -149,9 +149,9 @@ bool holds_one_live_stream() {
 
 TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind) {
   ASSERT_GT(iInputDevCount, 0) << "no input device on the test command's sound server";
-  on_Bbasla_clicked(nullptr, nullptr);
+  test::click_and_settle("Bbasla");
   ASSERT_TRUE(rel::wait_for_frames(5000, 20000)) << "no samples from the test command's sound server";
-  on_Bdur_clicked(nullptr, nullptr);
+  test::click_and_settle("Bdur");
   ASSERT_TRUE(holds_one_live_stream());
   take_baseline();
   const int starts_before = ledger.starts;
@@ -161,11 +161,11 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
   {
     for (int i = 0; i < kCycles; ++i) {
       rel::Watchdog w("Start/Stop cycle " + std::to_string(i), kHangSeconds);
-      on_Bbasla_clicked(nullptr, nullptr);
+      test::click_and_settle("Bbasla");
       if (!refresh_timer_alive() || refresh_timers() != 1) ++bad_timer_counts;
       if (!holds_one_live_stream() || bDurdur != 0) ++stale;
       test::pump(pause_for(i));
-      on_Bdur_clicked(nullptr, nullptr);
+      test::click_and_settle("Bdur");
       if (!holds_one_live_stream() || bDurdur != 1) ++stale;
       if (refresh_timers() > 1) ++bad_timer_counts;
       test::pump(pause_for(i + 1));
@@ -188,11 +188,12 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
   // The next entry, round the list: every change is to another device.
   auto change_device = [&] {
     gtk_combo_box_set_active(combo, (gtk_combo_box_get_active(combo) + 1) % iInputDevCount);
+    test::settle_capture();
   };
   change_device();
-  on_Bbasla_clicked(nullptr, nullptr);
+  test::click_and_settle("Bbasla");
   ASSERT_TRUE(rel::wait_for_frames(5000, 20000));
-  on_Bdur_clicked(nullptr, nullptr);
+  test::click_and_settle("Bdur");
   change_device();
   take_baseline();
 
@@ -204,12 +205,12 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
       // Every other change is made with a stream open (stopped), every other
       // one with none: both paths of the change handler.
       if (i % 2 == 0) {
-        on_Bbasla_clicked(nullptr, nullptr);
+        test::click_and_settle("Bbasla");
         const int entry = gtk_combo_box_get_active(combo);
         if (entry >= 0 && ledger.last_opened_device != psInputDevs[entry].iDeviceID) ++wrong_device;
         if (refresh_timers() != 1) ++bad_timer_counts;
         test::pump(pause_for(i));
-        on_Bdur_clicked(nullptr, nullptr);
+        test::click_and_settle("Bdur");
       }
       change_device();
       if (pStream != nullptr || !ledger.open_streams.empty()) ++stale;

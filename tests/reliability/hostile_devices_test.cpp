@@ -127,7 +127,7 @@ TEST(HostileDevices, BadNamesChannelCountsAndRatesNeverReachTheToolkitUnchecked)
   // The device that takes no rate: Start must report, not claim to run.
   select_entry(2);
   const std::string idle = test::label_text("Ldurum");
-  on_Bbasla_clicked(nullptr, nullptr);
+  test::click_and_settle("Bbasla");
   test::pump(100);
   EXPECT_EQ(lib.opens, 0);
   ASSERT_EQ(dialogs.dialogs().size(), 1u);
@@ -139,11 +139,11 @@ TEST(HostileDevices, BadNamesChannelCountsAndRatesNeverReachTheToolkitUnchecked)
   // The device with the code-page name captures like any other.
   select_entry(0);
   EXPECT_TRUE(valid_utf8(test::label_text("Laygit")));
-  on_Bbasla_clicked(nullptr, nullptr);
+  test::click_and_settle("Bbasla");
   EXPECT_EQ(lib.opened_with.device, 0);
   EXPECT_EQ(test::label_text("Ldurum"), "Calisiyor.");
   EXPECT_EQ(test::label_text("Lkanal"), "2");
-  on_Bdur_clicked(nullptr, nullptr);
+  test::click_and_settle("Bdur");
   EXPECT_EQ(test::label_text("Ldurum"), "Hazir.");
   EXPECT_EQ(dialogs.dialogs().size(), 1u);
   EXPECT_TRUE(complaints.messages.empty()) << all_of(complaints.messages);
@@ -171,9 +171,9 @@ TEST_P(NoSelectableDevice, StartSaysWhyAndTheLabelsStay) {
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar"))), -1);
 
   test::DialogCatcher dialogs;
-  on_Bbasla_clicked(nullptr, nullptr);
+  test::click_and_settle("Bbasla");
   test::pump(100);
-  on_Bdur_clicked(nullptr, nullptr);
+  test::click_and_settle("Bdur");
   EXPECT_EQ(lib.opens, 0);
   EXPECT_EQ(pStream, nullptr);
   ASSERT_EQ(dialogs.dialogs().size(), 1u) << "Stop adds no box";

@@ -69,13 +69,13 @@ std::string all_primaries(const test::DialogCatcher& dialogs) {
 void press_start(const char* when) {
   rel::Watchdog w(std::string("Start (on_Bbasla_clicked) ") + when, kHangSeconds);
   on_Bbasla_clicked(nullptr, nullptr);
-  test::pump(100);  // lets a box that Start raised be seen and closed
+  test::settle_capture();  // the calls' returns, and a box that Start raised seen and closed
 }
 
 void press_stop(const char* when) {
   rel::Watchdog w(std::string("Stop (on_Bdur_clicked) ") + when, kHangSeconds);
   on_Bdur_clicked(nullptr, nullptr);
-  test::pump(100);
+  test::settle_capture();
 }
 
 // Stop counts as done when the state is honestly "stopped".
@@ -319,15 +319,16 @@ class SoundServerFrozen : public CapturingFixture {
     use_sound_wait_limits(nullptr);  // the program's own bounds
   }
 
-  // Milliseconds from the press to the box it raised (or to its return).
+  // Milliseconds from the press to the box it raised (or to the end of all
+  // that followed from it).
   int press_timed(void (*handler)(GtkButton*, gpointer), const char* what) {
     rel::Watchdog w(what, kHangSeconds);
     const size_t boxes = dialogs.dialogs().size();
     const gint64 t0 = g_get_monotonic_time();
     handler(nullptr, nullptr);
+    test::settle_capture();
     gint64 t1 = g_get_monotonic_time();
     if (dialogs.dialogs().size() > boxes) t1 = dialogs.dialogs()[boxes].seen_at_us;
-    test::pump(100);
     return static_cast<int>((t1 - t0) / 1000);
   }
 
@@ -412,6 +413,7 @@ TEST_F(SoundServerFrozen, DeviceChangeOnAStoppedStreamReportsWithinThreeSeconds)
   rel::Watchdog w("device change with the server frozen", kHangSeconds);
   const gint64 t0 = g_get_monotonic_time();
   gtk_combo_box_set_active(combo, entry);
+  test::settle_capture();
   const int ms = static_cast<int>(
       ((dialogs.dialogs().empty() ? g_get_monotonic_time() : dialogs.dialogs()[0].seen_at_us) - t0) / 1000);
   RecordProperty("device_change_ms", ms);

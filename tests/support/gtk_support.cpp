@@ -64,6 +64,16 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms) {
   return true;
 }
 
+void settle_capture(int timeout_ms) {
+  EXPECT_TRUE(pump_until([] { return !capture_busy(); }, timeout_ms))
+      << "capture control still busy in " << capture_state_name(capture_state());
+}
+
+void click_and_settle(const char* name) {
+  if (GtkWidget* w = widget(name)) gtk_button_clicked(GTK_BUTTON(w));
+  settle_capture();
+}
+
 GtkWidget* widget_on(GtkWidget* top, const char* name) {
   GtkWidget* w = lookup_widget(top, name);
   EXPECT_NE(w, nullptr) << "no widget " << name;

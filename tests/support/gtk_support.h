@@ -26,6 +26,13 @@ void pump(int ms);
 // Runs the main loop until `done()` is true or `timeout_ms` passes; returns done().
 bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
 
+// Runs the main loop until capture control has shown all that follows from
+// the last Start, Stop or device change (capture_busy() is false, a box
+// included); fails the test when that takes over `timeout_ms`.
+void settle_capture(int timeout_ms = 30000);
+// A click on the button `name`, then settle_capture.
+void click_and_settle(const char* name);
+
 // Looks a widget up on MainWin (or the given top level) and fails the test if
 // it is missing.
 GtkWidget* widget(const char* name);

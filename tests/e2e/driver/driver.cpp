@@ -302,6 +302,43 @@ void write_reply(const std::string& reply) {
   }
 }
 
+// A visible message box that the box watch has yet to close, or is closing.
+bool message_box_up() {
+  bool up = false;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) up = true;
+  g_list_free(tops);
+  return up;
+}
+
+// The program hands its sound calls over and shows what follows when they
+// return. A click has had all its effect once no call is pending (Start,
+// which a pending call makes insensitive, is sensitive again) and no box is
+// up; a click is answered only then, as a user reads the window only then.
+bool program_settled() {
+  std::string error;
+  GtkWidget* start = named_widget("Bbasla", error);
+  if (!start) return true;  // no window any more
+  return gtk_widget_get_sensitive(start) && !message_box_up();
+}
+
+// A click's reply that waits for program_settled, and whether one does.
+std::string deferred_reply;
+bool reply_deferred = false;
+
+void run_pending_lines();
+
+// Timeout, GTK main thread: sends the deferred reply once the program is
+// settled, then goes on with the commands that came meanwhile.
+gboolean send_when_settled(gpointer) {
+  if (!program_settled()) return G_SOURCE_CONTINUE;
+  reply_deferred = false;
+  write_reply(deferred_reply);
+  run_pending_lines();
+  return G_SOURCE_REMOVE;
+}
+
 // Socket watch, GTK main thread. Runs every complete command line received.
 gboolean on_command_input(gint fd, GIOCondition, gpointer) {
   char buffer[4096];
@@ -314,8 +351,13 @@ gboolean on_command_input(gint fd, GIOCondition, gpointer) {
     return G_SOURCE_REMOVE;
   }
   pending_input.append(buffer, static_cast<size_t>(n));
+  run_pending_lines();
+  return G_SOURCE_CONTINUE;
+}
+
+void run_pending_lines() {
   size_t end;
-  while ((end = pending_input.find('\n')) != std::string::npos) {
+  while (!reply_deferred && (end = pending_input.find('\n')) != std::string::npos) {
     std::string line = pending_input.substr(0, end);
     pending_input.erase(0, end + 1);
     // A leading "#<tag> " is echoed on the reply, so that a client that gave
@@ -327,9 +369,15 @@ gboolean on_command_input(gint fd, GIOCondition, gpointer) {
       line.erase(0, tag.size());
       if (blank == std::string::npos) tag += ' ';
     }
-    write_reply(tag + run_command(line));
+    const std::string reply = tag + run_command(line);
+    if (line.compare(0, 6, "click ") == 0 && !program_settled()) {
+      deferred_reply = reply;
+      reply_deferred = true;
+      g_timeout_add(10, send_when_settled, nullptr);
+      return;
+    }
+    write_reply(reply);
   }
-  return G_SOURCE_CONTINUE;
 }
 
 // Message-box watch, GTK main thread (it also fires inside the nested main

@@ -189,6 +189,13 @@ void click(const char* name) {
   if (GtkWidget* w = named(name)) gtk_button_clicked(GTK_BUTTON(w));
 }
 
+// Start and Stop show their outcome once their sound call returns; until
+// then Start is insensitive.
+bool capture_settled() {
+  GtkWidget* start = named("Bbasla");
+  return start && gtk_widget_get_sensitive(start);
+}
+
 // GTK main thread: the probe's steps, 100 ms apart, while the program's own
 // timers keep running.
 gboolean step(gpointer) {
@@ -212,9 +219,13 @@ gboolean step(gpointer) {
     write_window_class();
     click("Bbasla");
   } else if (ticks == 15) {
+    if (!capture_settled()) {
+      --ticks;
+      return TRUE;
+    }
     write_named_controls("running");
     click("Bdur");
-  } else if (ticks == 20) {
+  } else if (ticks >= 20 && capture_settled()) {
     write_named_controls("stopped");
     write_line("done", "1");
     std::fclose(report);
