@@ -70,7 +70,7 @@ struct CaptureFacts {
 // The sound call a step hands to the worker.
 enum class SoundStep {
   kNone,
-  kOpen,       // open a fresh stream on the chosen device, at its highest rate
+  kOpen,       // open a fresh stream on the chosen device, at the chosen rate
   kReopen,     // hand the stream held over to be closed, open a fresh one at the rate chosen now
   kStart,      // start the stream held
   kStop,       // stop the stream held
