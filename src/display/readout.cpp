@@ -49,25 +49,41 @@ bool trace_colour(int trace, GdkColor* colour) {
   return true;
 }
 
-void show_row(int trace) {
+// One row: the trace's name and four values, in the trace's colour; empty
+// when the trace is off.
+void show_row_texts(int trace, bool on, const std::string (&texts)[4]) {
   const ReadoutLabels& row = kChannels[trace].readout;
-  if (!values.on[trace]) {
+  if (!on) {
     for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
       set_text(name, "");
     return;
   }
-  // The user's own decimal sign.
-  const std::string point = std::localeconv()->decimal_point;
-  const TraceReadout& r = values.trace[trace];
   set_text(row.name, kChannels[trace].name);
-  set_text(row.frequency, format_frequency(r.frequency_hz, point));
-  set_text(row.peak_to_peak, format_volts(r.peak_to_peak_volts, point));
-  set_text(row.rms, format_volts(r.rms_volts, point));
-  set_text(row.mean, format_volts(r.mean_volts, point));
+  set_text(row.frequency, texts[0]);
+  set_text(row.peak_to_peak, texts[1]);
+  set_text(row.rms, texts[2]);
+  set_text(row.mean, texts[3]);
   GdkColor colour;
   if (trace_colour(trace, &colour))
     for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
       set_colour(name, colour);
+}
+
+void show_row(int trace) {
+  // The user's own decimal sign.
+  const std::string point = std::localeconv()->decimal_point;
+  const TraceReadout& r = values.trace[trace];
+  const std::string texts[4] = {format_frequency(r.frequency_hz, point),
+                                format_volts(r.peak_to_peak_volts, point), format_volts(r.rms_volts, point),
+                                format_volts(r.mean_volts, point)};
+  show_row_texts(trace, values.on[trace], texts);
+}
+
+void set_headers(const char* frequency, const char* second, const char* third, const char* fourth) {
+  set_text("label120", frequency);
+  set_text("label121", second);
+  set_text("label122", third);
+  set_text("label123", fourth);
 }
 
 void set_waiting(bool waiting) {
@@ -162,6 +178,25 @@ void readout_no_picture() {
 }
 
 void readout_stopped() { set_waiting(false); }
+
+void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]) {
+  set_headers(_("Frequency"), _("Seviye"), "", "");
+  const std::string point = std::localeconv()->decimal_point;
+  for (int t = 0; t < kTraceCount; ++t) {
+    std::optional<double> hz, dbv;
+    if (peak[t]) {
+      hz = peak[t]->frequency_hz;
+      dbv = peak[t]->level_dbv;
+    }
+    const std::string texts[4] = {format_frequency(hz, point), format_dbv(dbv, point), "", ""};
+    show_row_texts(t, on[t], texts);
+  }
+}
+
+void readout_show_time_view() {
+  set_headers(_("Frequency"), _("Peak-peak"), _("RMS"), _("Mean"));
+  for (int t = 0; t < kTraceCount; ++t) show_row(t);
+}
 
 void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
                      MathFunction math_function) {

@@ -13,8 +13,14 @@
 // Nothing here runs on the audio thread. When capture stops, the last values
 // stay.
 //
+// In the spectrum view the same rows show each trace's highest peak: its
+// frequency under "Frequency" and its level in dBV under "Level" (the
+// header of the peak-to-peak column), "—" for a trace with no peak; the RMS
+// and mean columns stay empty. Back in the time view the rows show the time
+// view's last values again until its next measurement.
+//
 // Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort
-// (and the same for K2 and KF), Ltetik.
+// (and the same for K2 and KF), Ltetik, and the headers label120..label123.
 //
 // GTK main thread only.
 #pragma once
@@ -24,6 +30,7 @@
 
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
+#include "signal/spectrum_analysis.h"
 
 // The samples of the last drawn picture. Copies the samples out of the rings first if no copy was made since
 // the picture was drawn; `lost` tells when the capture had already overwritten them (or Start cleared the
@@ -49,6 +56,12 @@ void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[k
 void readout_no_picture();
 // The refresh ended (capture stopped).
 void readout_stopped();
+
+// ---- the spectrum view ----
+// Shows the peaks of the traces that are `on`.
+void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]);
+// The time view's headers and its last values.
+void readout_show_time_view();
 
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.

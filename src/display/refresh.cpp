@@ -6,6 +6,8 @@
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
+#include "display/spectrum.h"
+#include "display/view_choice.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
 #include "signal/trigger.h"
@@ -74,18 +76,11 @@ void start_refresh_timer() {
 // GTK main thread.
 bool refresh_timer_alive() { return refresh_source != 0; }
 
-// GTK main thread: the 40 ms refresh timeout.
-gboolean TimeOutFunc(gpointer) {
-  // Capture stopped: returning FALSE makes GLib drop the timeout.
-  if (bDurdur != 0) {
-    if (dispatching_refresh_timer()) refresh_source = 0;
-    readout_stopped();
-    return FALSE;
-  }
+namespace {
 
-  // The window start, from the one acquire load of the write index: every
-  // sample before it is complete.
-  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+// One picture of the time view; false when no crossing was found.
+bool draw_time_picture(int32_t write_index) {
+  // The window start: every sample before the write index is complete.
   int32_t p = sub17bit(write_index, iOrnSayisi);
 
   // Trigger source: channel 1 unless "Channel 2" is the active entry.
@@ -102,10 +97,7 @@ gboolean TimeOutFunc(gpointer) {
     slope = TriggerSlope::falling;
   int32_t trigger_point;
   // No crossing: the screen keeps its last picture.
-  if (!find_trigger(source, p, k, slope, &trigger_point)) {
-    readout_no_picture();
-    return TRUE;
-  }
+  if (!find_trigger(source, p, k, slope, &trigger_point)) return false;
   p = trigger_point;
 
   // Background.
@@ -131,5 +123,38 @@ gboolean TimeOutFunc(gpointer) {
 
   // The picture's samples, and now and then their measurement.
   readout_picture(write_index, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2);
+  return true;
+}
+
+}  // namespace
+
+// GTK main thread: the 40 ms refresh timeout.
+gboolean TimeOutFunc(gpointer) {
+  // Capture stopped: returning FALSE makes GLib drop the timeout.
+  if (bDurdur != 0) {
+    if (dispatching_refresh_timer()) refresh_source = 0;
+    readout_stopped();
+    return FALSE;
+  }
+
+  // The one acquire load of the write index: every sample before it is
+  // complete.
+  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+  if (shown_view() == View::Spectrum)
+    refresh_spectrum(write_index);
+  else if (!draw_time_picture(write_index))
+    readout_no_picture();
   return TRUE;
+}
+
+// GTK main thread.
+void redraw_screen_if_stopped() {
+  if (refresh_timer_alive() || !Ipixmap || !APaktif) return;
+  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+  if (shown_view() == View::Spectrum) {
+    refresh_spectrum(write_index);
+  } else if (!draw_time_picture(write_index)) {
+    gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
+  }
 }

@@ -4,7 +4,8 @@
 // trigger channel (trigger.h) that still has a full screen of captured
 // samples after it, and if it finds one repaints Ipixmap: background, zero
 // markers, zero axes, the traces C1, C2 and math, then one redraw request.
-// Without a crossing the screen keeps its last picture.
+// Without a crossing the screen keeps its last picture. In the spectrum view
+// the tick draws the spectrum instead (spectrum.h), with no trigger search.
 //
 // At most one refresh timer exists: start_refresh_timer adds the timeout only
 // when none is alive, and only the timer's own FALSE return (the first tick
@@ -22,3 +23,8 @@ void start_refresh_timer();
 // True while a refresh timeout is installed.
 bool refresh_timer_alive();
 gboolean TimeOutFunc(gpointer data);
+// When no refresh timer runs (capture stopped or never started), draws the
+// picture of the current view once from what the rings hold now, so that a
+// change of view or of a spectrum setting shows at once. A time view without
+// a crossing shows the bare background.
+void redraw_screen_if_stopped();

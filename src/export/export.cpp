@@ -14,6 +14,8 @@
 #include "core/state.h"
 #include "display/plot.h"
 #include "display/readout.h"
+#include "display/spectrum.h"
+#include "display/view_choice.h"
 #include "export/save_note.h"
 #include "signal/filename.h"
 #include "signal/geometry.h"
@@ -44,6 +46,23 @@ void draw_caption_text(GdkPixmap* strip, const char* prefix, const char* combo, 
   g_free(entry);
 }
 
+// The scales of a spectrum picture, left to right from where the time
+// view's first text starts, in the fixed white: the texts name no trace.
+void draw_spectrum_caption(GdkPixmap* strip) {
+  const SpectrumPicture& spectrum = last_spectrum();
+  const SpectrumSettings settings = spectrum.valid ? spectrum.settings : spectrum_settings();
+  const SpectrumCaption caption = spectrum_caption(settings, spectrum.valid ? spectrum.rate : dSampleRate);
+  constexpr int kGap = 12;
+  int x = caption_channel_left(kTraceC1);
+  for (const std::string& text : caption.texts) {
+    pango_layout_set_text(layout, text.c_str(), -1);
+    gdk_draw_layout(strip, gcbeyaz, x, kCaptionTextTop, layout);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    x += width + kGap;
+  }
+}
+
 // A fresh 321 x 20 grey strip for the screen's drawable, with the four scale
 // texts on it (caller unrefs).
 GdkPixmap* draw_caption_strip() {
@@ -58,6 +77,10 @@ GdkPixmap* draw_caption_strip() {
   gdk_draw_pixbuf(strip, nullptr, grey, 0, 0, 0, 0, kScreenWidth, kCaptionHeight, GDK_RGB_DITHER_NONE, 0, 0);
   g_object_unref(grey);
 
+  if (shown_view() == View::Spectrum) {
+    draw_spectrum_caption(strip);
+    return strip;
+  }
   // The scale readings are symbols, the same in every language, so they are
   // not translated. The colours are looked at now: they may change at any time.
   for (int t = 0; t < kTraceCount; ++t)
@@ -266,6 +289,21 @@ TakenWith taken_with_now() {
     taken.on[t] = picture.valid && picture.on[t];
     if (shown.on[t]) taken.readout[t] = shown.trace[t];
   }
+
+  if (shown_view() == View::Spectrum) {
+    const SpectrumPicture& spectrum = last_spectrum();
+    taken.view = View::Spectrum;
+    taken.spectrum = spectrum.valid ? spectrum.settings : spectrum_settings();
+    if (spectrum.valid) {
+      taken.sample_rate = spectrum.rate;
+      taken.reference_volts = spectrum.reference_volts;
+      taken.math_function = spectrum.math_function;
+    }
+    for (int t = 0; t < kTraceCount; ++t) {
+      taken.on[t] = spectrum.valid && spectrum.on[t];
+      taken.peak[t] = spectrum.peak[t];
+    }
+  }
   return taken;
 }
 
@@ -342,7 +380,13 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
     // written, and the box says why.
     std::string message;
     std::string samples_name;
-    if (with_samples) {
+    if (with_samples && taken.view == View::Spectrum) {
+      if (!write_samples_file(folder, samples_file_name(name), spectrum_csv(taken, last_spectrum()),
+                              controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
+        hata_detail(kErrSavePicture, message.c_str());
+      else
+        samples_name = samples_file_name(name);
+    } else if (with_samples) {
       const PictureSamples& samples = last_picture_samples();
       if (samples.lost)
         hata_detail(kErrSavePicture,

@@ -37,7 +37,50 @@ std::string volts(float sample, double reference) {
 
 std::string software_name() { return std::string("Ondulo ") + ONDULO_VERSION; }
 
+namespace {
+
+std::string channels_on(const TakenWith& taken) {
+  std::string channels;
+  for (int t = 0; t < kTraceCount; ++t)
+    if (taken.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
+  return channels;
+}
+
+TextPairs spectrum_texts(const TakenWith& taken) {
+  const SpectrumSettings& s = taken.spectrum;
+  TextPairs texts = {
+      {"Software", software_name()},
+      {"Creation Time", taken.created},
+      {"Source", taken.source},
+      {"Ondulo:SampleRate", shortest(taken.sample_rate)},
+      {"Ondulo:View", "Spectrum"},
+      {"Ondulo:SpectrumPoints", std::to_string(s.points)},
+      {"Ondulo:SpectrumWindow", window_name(s.window)},
+      {"Ondulo:SpectrumAxis", axis_text(spectrum_axis(s, taken.sample_rate))},
+      {"Ondulo:SpectrumAveraging", s.averaging > 1 ? std::to_string(s.averaging) : "Off"},
+      {"Ondulo:LevelPerDiv", "10 dB/Div"},
+      {"Ondulo:SpectrumTopLevel", top_level_text(s.top_dbv)},
+      {"Ondulo:Math", math_name(taken.math_function)},
+      {"Ondulo:ReferenceVolts", fixed(taken.reference_volts, 2)},
+      {"Ondulo:Channels", channels_on(taken)},
+  };
+  for (int t = 0; t < kTraceCount; ++t) {
+    if (!taken.on[t]) continue;
+    const std::string key = std::string("Ondulo:") + kTraceKeys[t];
+    const std::optional<SpectrumPeak>& peak = taken.peak[t];
+    texts.emplace_back(
+        key + "PeakFrequency",
+        format_frequency(peak ? std::optional<double>(peak->frequency_hz) : std::nullopt, "."));
+    texts.emplace_back(key + "PeakLevel",
+                       format_dbv(peak ? std::optional<double>(peak->level_dbv) : std::nullopt, "."));
+  }
+  return texts;
+}
+
+}  // namespace
+
 TextPairs picture_texts(const TakenWith& taken) {
+  if (taken.view == View::Spectrum) return spectrum_texts(taken);
   TextPairs texts = {
       {"Software", software_name()},
       {"Creation Time", taken.created},
@@ -52,10 +95,7 @@ TextPairs picture_texts(const TakenWith& taken) {
       {"Ondulo:Trigger", std::string(taken.trigger_channel == 1 ? "C2" : "C1") +
                              (taken.trigger_rising ? " rising" : " falling")},
   };
-  std::string channels;
-  for (int t = 0; t < kTraceCount; ++t)
-    if (taken.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
-  texts.emplace_back("Ondulo:Channels", channels);
+  texts.emplace_back("Ondulo:Channels", channels_on(taken));
 
   for (int t = 0; t < kTraceCount; ++t) {
     if (!taken.on[t]) continue;
@@ -69,13 +109,24 @@ TextPairs picture_texts(const TakenWith& taken) {
   return texts;
 }
 
-std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
+namespace {
+
+// The "# key: value" lines and the header row of a samples file: `first`,
+// then each trace that is `on` with `unit` after its name.
+std::string csv_head(const TakenWith& taken, const char* first, const bool on[kTraceCount],
+                     const char* unit) {
   std::string csv;
   for (const auto& [key, value] : picture_texts(taken)) csv += "# " + key + ": " + value + "\n";
-  csv += "time_s";
+  csv += first;
   for (int t = 0; t < kTraceCount; ++t)
-    if (samples.on[t]) csv += std::string(",") + kTraceNames[t] + "_V";
-  csv += "\n";
+    if (on[t]) csv += std::string(",") + kTraceNames[t] + unit;
+  return csv + "\n";
+}
+
+}  // namespace
+
+std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
+  std::string csv = csv_head(taken, "time_s", samples.on, "_V");
   if (!samples.valid || !(samples.rate > 0)) return csv;
   csv.reserve(csv.size() + static_cast<size_t>(samples.count) * 48);
   // Nanoseconds resolve one sample at any rate a sound card has.
@@ -83,6 +134,24 @@ std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
     csv += fixed(i / samples.rate, 9);
     for (int t = 0; t < kTraceCount; ++t)
       if (samples.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
+    csv += "\n";
+  }
+  return csv;
+}
+
+std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum) {
+  std::string csv = csv_head(taken, "frequency_Hz", spectrum.on, "_dBV");
+  const int n = spectrum.settings.points;
+  if (!spectrum.valid || !(spectrum.rate > 0) || !valid_spectrum_points(n)) return csv;
+  const double bin_hz = spectrum.rate / n;
+  csv.reserve(csv.size() + static_cast<size_t>(n / 2 + 1) * 40);
+  for (int k = 0; k <= n / 2; ++k) {
+    csv += fixed(k * bin_hz, 3);
+    for (int t = 0; t < kTraceCount; ++t) {
+      if (!spectrum.on[t]) continue;
+      const float p = spectrum.power[t] ? spectrum.power[t][k] : 0.0f;
+      csv += p > 0 ? "," + fixed(power_dbv(p), 2) : std::string(",-inf");
+    }
     csv += "\n";
   }
   return csv;

@@ -14,7 +14,9 @@
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
+#include "signal/spectrum_picture.h"
 #include "signal/traces.h"
+#include "signal/view.h"
 
 struct TakenWith {
   std::string created;                                    // ISO 8601 with the UTC offset
@@ -28,6 +30,10 @@ struct TakenWith {
   bool trigger_rising = true;
   bool on[kTraceCount] = {false, false, false};  // traces the picture shows
   TraceReadout readout[kTraceCount];             // what the read-out shows, in volts
+  View view = View::Time;                        // what the picture shows
+  // The spectrum view's settings and each trace's peak (view Spectrum).
+  SpectrumSettings spectrum;
+  std::optional<SpectrumPeak> peak[kTraceCount];
 };
 
 // "Ondulo 1.0.0".
@@ -43,6 +49,15 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // then for each trace on (C1, C2, Math) each read-out value that it has:
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
 // read-out shows them ("1.000 kHz", "3.00 V").
+//
+// A spectrum picture (view Spectrum) carries no time-view scales and no
+// trigger; after Ondulo:SampleRate come Ondulo:View ("Spectrum"),
+// Ondulo:SpectrumPoints ("8192"), Ondulo:SpectrumWindow ("Hann"),
+// Ondulo:SpectrumAxis ("Log 10 Hz-24 kHz"), Ondulo:SpectrumAveraging ("Off",
+// "4", "16"), Ondulo:LevelPerDiv ("10 dB/Div"), Ondulo:SpectrumTopLevel
+// ("+20 dBV"), Ondulo:Math, Ondulo:ReferenceVolts, Ondulo:Channels, then
+// for each trace on its peak: Ondulo:<trace>PeakFrequency ("1.000 kHz") and
+// Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none.
 TextPairs picture_texts(const TakenWith& taken);
 
 // The samples file: one "# <key>: <value>" line per pair of picture_texts,
@@ -51,6 +66,13 @@ TextPairs picture_texts(const TakenWith& taken);
 // trace's sample times the reference voltage. samples.trace[t] must hold
 // samples.count values for every trace t that samples.on[t] names.
 std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);
+
+// The samples file of a spectrum picture: the "# <key>: <value>" lines of
+// picture_texts, a header row "frequency_Hz" plus "C1_dBV", "C2_dBV",
+// "Cf_dBV" for the traces on, and one row per bin from 0 Hz to half the rate:
+// its frequency and each trace's averaged level ("-inf" for a bin with no
+// power at all).
+std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum);
 
 // The samples file's name beside a picture: "OND-001.png" gives
 // "OND-001.csv"; a name without an extension gets ".csv" added.

@@ -7,6 +7,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "capture/capture.h"
@@ -16,10 +18,13 @@
 #include "display/colours.h"
 #include "display/controls.h"
 #include "display/scales.h"
+#include "display/spectrum.h"
+#include "display/view_choice.h"
 #include "export/export.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/math_function.h"
+#include "signal/view.h"
 #include "ui/keys.h"
 #include "ui/ui_callbacks.h"
 
@@ -415,6 +420,64 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
   pack(vbox6, image7, TRUE, TRUE, 0);
 }
 
+// One setting of the spectrum at `column` (0 or 3) of its row: name, ":"
+// and a combo box of choices with `active` selected, reaching to column
+// `end`. The two shortest share a row, so the frame is little taller than
+// the trigger frame whose place it takes and no wider than the panel.
+void spectrum_setting(NameList& names, GtkWidget* table, guint row, guint column, guint end,
+                      const char* label_name, const char* text, const char* colon_name,
+                      const char* combo_name, const char* const* entries, size_t count, int active) {
+  attach(table, names.add(left_label(text), label_name), column, column + 1, row, row + 1, kFill, kNone);
+  attach(table, names.add(left_label(N_(":")), colon_name), column + 1, column + 2, row, row + 1, kFill,
+         kNone);
+  GtkWidget* combo = names.add(text_combo(entries, count), combo_name);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
+  attach(table, combo, column + 2, end, row, row + 1, kExpandFill, kNone);
+}
+
+template <size_t N, class Values, size_t M>
+void spectrum_setting(NameList& names, GtkWidget* table, guint row, guint column, guint end,
+                      const char* label_name, const char* text, const char* colon_name,
+                      const char* combo_name, const char* const (&entries)[N], const Values (&)[M],
+                      int active) {
+  static_assert(N == M, "one entry per choice");
+  spectrum_setting(names, table, row, column, end, label_name, text, colon_name, combo_name, entries, N,
+                   active);
+}
+
+// The entries of the spectrum's settings, one per choice of
+// signal/spectrum_analysis.h, in its order.
+const char* const kSpectrumPointTexts[] = {N_("1024"),  N_("2048"),  N_("4096"), N_("8192"),
+                                           N_("16384"), N_("32768"), N_("65536")};
+const char* const kSpectrumAveragingTexts[] = {N_("Off"), N_("4"), N_("16")};
+const char* const kSpectrumWindowTexts[] = {N_("Rectangular"), N_("Hann"), N_("Flat top"),
+                                            N_("Blackman-Harris")};
+const char* const kSpectrumTopTexts[] = {N_("+20 dBV"), N_("+10 dBV"), N_("0 dBV"), N_("-10 dBV"),
+                                         N_("-20 dBV")};
+// The logarithmic axis, then the linear spans (the last is half the rate).
+const char* const kSpectrumAxisTexts[] = {N_("Log 10 Hz - fs/2"), N_("0 - 1 kHz"),  N_("0 - 2 kHz"),
+                                          N_("0 - 5 kHz"),        N_("0 - 10 kHz"), N_("0 - 20 kHz"),
+                                          N_("0 - fs/2")};
+const SpectrumWindow kSpectrumWindows[] = {SpectrumWindow::kRectangular, SpectrumWindow::kHann,
+                                           SpectrumWindow::kFlatTop, SpectrumWindow::kBlackmanHarris};
+
+void build_spectrum_settings(NameList& names, GtkWidget* table) {
+  static_assert(kSpectrumPointChoices[3] == kSpectrumDefaultPoints, "entry 3 is the default");
+  spectrum_setting(names, table, 0, 0, 3, "labelSpectrumPoints", N_("Points"), "labelSpectrumPointsColon",
+                   "CBSpectrumPoints", kSpectrumPointTexts, kSpectrumPointChoices, 3);
+  spectrum_setting(names, table, 0, 3, 6, "labelSpectrumAveraging", N_("Averaging"),
+                   "labelSpectrumAveragingColon", "CBSpectrumAveraging", kSpectrumAveragingTexts,
+                   kSpectrumAveragingChoices, 0);
+  spectrum_setting(names, table, 1, 0, 6, "labelSpectrumWindow", N_("Window"), "labelSpectrumWindowColon",
+                   "CBSpectrumWindow", kSpectrumWindowTexts, kSpectrumWindows, 1);
+  static_assert(std::size(kSpectrumAxisTexts) == std::size(kSpectrumSpanChoices) + 1,
+                "log axis, then the spans");
+  spectrum_setting(names, table, 2, 0, 6, "labelSpectrumAxis", N_("Axis"), "labelSpectrumAxisColon",
+                   "CBSpectrumAxis", kSpectrumAxisTexts, std::size(kSpectrumAxisTexts), 0);
+  spectrum_setting(names, table, 3, 0, 3, "labelSpectrumTop", N_("Top line"), "labelSpectrumTopColon",
+                   "CBSpectrumTop", kSpectrumTopTexts, kSpectrumTopChoices, 0);
+}
+
 void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   GtkWidget* table1 = panel_frame(names, column, FALSE, "frame1", "label9", N_("<b> Channels </b>"),
                                   "alignment2", "table1", 9, 6);
@@ -467,6 +530,12 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(falling), FALSE);
   add(falling, names.add(shown(gtk_image_new_from_stock("gtk-go-down", GTK_ICON_SIZE_MENU)), "image12"));
 
+  // The spectrum's settings, in the trigger frame's place while the
+  // spectrum shows.
+  GtkWidget* spectrum = panel_frame(names, column, TRUE, "frameSpectrum", "labelSpectrum",
+                                    N_("<b> Spectrum </b>"), "alignmentSpectrum", "tableSpectrum", 4, 6);
+  build_spectrum_settings(names, spectrum);
+
   // Run mode: reference voltage, time per division, Start and Stop.
   GtkWidget* table6 = panel_frame(names, column, TRUE, "frame9", "label33", N_("<b> Çalışma Modu </b>"),
                                   "alignment10", "table6", 3, 3);
@@ -500,6 +569,16 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   pack(hbox31, stop, TRUE, TRUE, 0);
   image_and_label(names, stop, "alignment22", "hbox23", "image14", "gtk-media-pause", GTK_ICON_SIZE_MENU,
                   "label84", N_("Stop"));
+
+  // The view choice, in the room left under the run mode frame.
+  GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 6)), "hboxView");
+  pack(column, view_box, FALSE, FALSE, 3);
+  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 3);
+  GtkWidget* view = names.add(shown(gtk_combo_box_new_text()), "CBView");
+  for (const ViewChoice& choice : kViewChoices)
+    gtk_combo_box_append_text(GTK_COMBO_BOX(view), _(choice.text));
+  gtk_combo_box_set_active(GTK_COMBO_BOX(view), view_choice_index(View::Time));
+  pack(view_box, view, TRUE, TRUE, 0);
 }
 
 // A stock item of the menu bar; the accelerator group gives it the toolkit's
@@ -545,6 +624,17 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(hide_panel), image20);
   mnemonic_menu_item(names, view_menu, N_("Toolbar"), "Maraccubugu");
   mnemonic_menu_item(names, view_menu, N_("Graphic Display"), "Mgrafikgosterge");
+  GtkWidget* view_separator = names.add(shown(gtk_separator_menu_item_new()), "separatormenuitemView");
+  gtk_container_add(GTK_CONTAINER(view_menu), view_separator);
+  gtk_widget_set_sensitive(view_separator, FALSE);
+  GSList* group = nullptr;
+  for (const ViewChoice& choice : kViewChoices) {
+    GtkWidget* item =
+        names.add(shown(gtk_radio_menu_item_new_with_label(group, _(choice.text))), choice.menu_item);
+    group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
+    gtk_container_add(GTK_CONTAINER(view_menu), item);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), choice.view == View::Time);
+  }
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
@@ -783,6 +873,13 @@ const Connection kMainWinConnections[] = {
     {"CBZolcek", "changed", G_CALLBACK(on_CBZolcek_changed)},
     {"Bbasla", "clicked", G_CALLBACK(on_Bbasla_clicked)},
     {"Bdur", "clicked", G_CALLBACK(on_Bdur_clicked)},
+    // the view choice and the spectrum's settings
+    {"CBView", "changed", G_CALLBACK(on_CBView_changed)},
+    {"CBSpectrumPoints", "changed", G_CALLBACK(on_spectrum_setting_changed)},
+    {"CBSpectrumWindow", "changed", G_CALLBACK(on_spectrum_setting_changed)},
+    {"CBSpectrumAxis", "changed", G_CALLBACK(on_spectrum_setting_changed)},
+    {"CBSpectrumAveraging", "changed", G_CALLBACK(on_spectrum_setting_changed)},
+    {"CBSpectrumTop", "changed", G_CALLBACK(on_spectrum_setting_changed)},
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {
@@ -843,6 +940,10 @@ GtkWidget* create_MainWin() {
   connect(MainWin, "delete_event", G_CALLBACK(on_MainWin_delete_event));
   connect(MainWin, "key_press_event", G_CALLBACK(on_MainWin_key_press_event));
   connect_all(names, kMainWinConnections);
+  for (const ViewChoice& choice : kViewChoices)
+    connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_view_menu_item_toggled));
+  // The spectrum's settings show only in the spectrum view.
+  gtk_widget_hide(names.find("frameSpectrum"));
 
   register_toplevel(MainWin, "MainWin");
   names.register_on(MainWin);

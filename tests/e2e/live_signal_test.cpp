@@ -684,6 +684,106 @@ TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
   EXPECT_LT(worst, 0.1 * amplitude) << "largest distance from a 1 kHz sine starting at the trigger point";
 }
 
+// The spectrum of the known signal: each channel's tone at its frequency
+// and at 0.5 x 3 V / sqrt 2 = 1.06 V RMS, +0.5 dBV, on its own trace; the
+// saved picture and CSV say so; back in the time view the trace is the sine.
+TEST_F(LiveScope, SpectrumReadsEachChannelsToneAndSavesIt) {
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  run("set-active CHBornekkaydet 1");
+  run("combo CBView 1");
+  // Stopped on a spectrum of steady input: a gap in the signal (a feeder
+  // under-run on a loaded machine) spreads over every bin, so the read-out
+  // and the picture are taken again then (five attempts, as steady_frame).
+  double rate = 0, bin = 0;
+  int top[2] = {-1, -1};
+  double peak_hz[2] = {0, 0}, peak_dbv[2] = {-1e9, -1e9};
+  int rows = 0;
+  std::string name, header;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    start_capture();
+    EXPECT_EQ(LiveScopeReadoutMisses(app_,
+                                     {{"LK1frekans", "1.000 kHz"},
+                                      {"LK2frekans", "250.0 Hz"},
+                                      {"LK1tt", "+0.5 dBV"},
+                                      {"LK2tt", "+0.5 dBV"},
+                                      {"LK1rms", ""}},
+                                     60),
+              "");
+    rate = sample_rate();
+    bin = rate / 8192;
+    run("click Bdur");
+
+    // The tones' tops on their columns of the logarithmic axis, 59 rows
+    // under the +20 dBV top line.
+    const Picture shown = screen();
+    auto top_row = [&](double hz, uint32_t colour) {
+      const int x = 20 + static_cast<int>(std::lround(299 * std::log(hz / 10) / std::log(rate / 2 / 10)));
+      for (int y = 0; y <= 300; ++y)
+        for (int c = x - 1; c <= x + 1; ++c)
+          if (shown.at(c, y) == colour) return y;
+      return -1;
+    };
+    top[0] = top_row(1000, kChannel1Colour);
+    top[1] = top_row(250, kChannel2Colour);
+
+    char file[32];
+    std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+    name = file;
+    save();
+    // The CSV: each trace's highest row.
+    std::ifstream csv(dir_ + "/" + name + ".csv");
+    std::string line;
+    while (std::getline(csv, line) && line.rfind("# ", 0) == 0) {
+    }
+    header = line;
+    double hz = 0, c1 = 0, c2 = 0;
+    peak_dbv[0] = peak_dbv[1] = -1e9;
+    rows = 0;
+    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf,%lf", &hz, &c1, &c2) == 3) {
+      ++rows;
+      if (c1 > peak_dbv[0]) peak_dbv[0] = c1, peak_hz[0] = hz;
+      if (c2 > peak_dbv[1]) peak_dbv[1] = c2, peak_hz[1] = hz;
+    }
+    const bool steady = std::abs(top[0] - 59) <= 2 && std::abs(top[1] - 59) <= 2 &&
+                        std::fabs(peak_dbv[0] - 0.5) <= 1.5 && std::fabs(peak_dbv[1] - 0.5) <= 1.5;
+    if (steady) break;
+    std::printf("attempt %d: tops at rows %d and %d, CSV peaks %.2f and %.2f dBV; taking another\n", attempt,
+                top[0], top[1], peak_dbv[0], peak_dbv[1]);
+  }
+  EXPECT_NEAR(top[0], 59, 2) << "C1's tone on the screen";
+  EXPECT_NEAR(top[1], 59, 2) << "C2's tone on the screen";
+  ASSERT_EQ(header, "frequency_Hz,C1_dBV,C2_dBV");
+  EXPECT_EQ(rows, 4097);
+  EXPECT_NEAR(peak_hz[0], 1000, bin);
+  EXPECT_NEAR(peak_hz[1], 250, bin);
+  EXPECT_NEAR(peak_dbv[0], 0.5, 1.5) << "a bin's own level, short of the peak by Hann's scalloping at most";
+  EXPECT_NEAR(peak_dbv[1], 0.5, 1.5);
+
+  GdkPixbuf* png = gdk_pixbuf_new_from_file((dir_ + "/" + name + ".png").c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  auto chunk = [&](const std::string& key) {
+    const gchar* value = gdk_pixbuf_get_option(png, ("tEXt::" + key).c_str());
+    return value ? std::string(value) : std::string("(none)");
+  };
+  EXPECT_EQ(chunk("Ondulo:View"), "Spectrum");
+  EXPECT_EQ(chunk("Ondulo:SpectrumWindow"), "Hann");
+  EXPECT_EQ(chunk("Ondulo:SpectrumPoints"), "8192");
+  EXPECT_EQ(chunk("Ondulo:C1PeakFrequency"), run("text LK1frekans"));
+  EXPECT_EQ(chunk("Ondulo:C2PeakFrequency"), run("text LK2frekans"));
+  EXPECT_EQ(chunk("Ondulo:C1PeakLevel"), run("text LK1tt"));
+  EXPECT_EQ(chunk("Ondulo:SampleRate"), std::to_string(static_cast<long>(rate)));
+  g_object_unref(png);
+
+  // Back in the time view: the triggered sines and the time view's read-out.
+  start_capture();
+  run("combo CBView 0");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1rms", "1.06 V"}, {"LK1frekans", "1.000 kHz"}}, 60), "");
+  const Picture time =
+      steady_frame([this] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period}});
+  expect_sine(time, kChannel1Colour, kChannel1Period, kZeroRow, "C1 after the spectrum");
+}
+
 // Closing the main window, as the window manager does, ends the program
 // normally in every capture state.
 struct CloseCase {

@@ -3,6 +3,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "core/state.h"
 #include "display/readout.h"
 #include "display/refresh.h"
+#include "display/spectrum.h"
 #include "export/export_fixture.h"
 #include "signal/ring_cell.h"
 #include "support/gtk_support.h"
@@ -29,6 +31,12 @@ float sine_1k(int32_t i) { return static_cast<float>(0.5 * std::sin(2 * kPi * (i
 // The window of 1ms/Div (480 samples) ending at the write index 50000 is
 // moved back to the newest rising crossing, 49488.
 constexpr int32_t kTriggerPoint = 49488;
+
+// A PNG text chunk of a loaded picture; "(none)" when it has none.
+std::string text_chunk(GdkPixbuf* picture, const char* key) {
+  const gchar* value = gdk_pixbuf_get_option(picture, (std::string("tEXt::") + key).c_str());
+  return value ? std::string(value) : std::string("(none)");
+}
 
 std::string label_text(const char* name) { return gtk_label_get_text(GTK_LABEL(test::widget(name))); }
 
@@ -64,10 +72,7 @@ TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
   click_save();
   GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
   ASSERT_NE(picture, nullptr);
-  auto chunk = [&](const char* key) {
-    const gchar* value = gdk_pixbuf_get_option(picture, (std::string("tEXt::") + key).c_str());
-    return value ? std::string(value) : std::string("(none)");
-  };
+  auto chunk = [&](const char* key) { return text_chunk(picture, key); };
   EXPECT_EQ(chunk("Software"), "Ondulo 1.0.0");
   EXPECT_TRUE(
       std::regex_match(chunk("Creation Time"), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
@@ -144,6 +149,67 @@ TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
   ASSERT_TRUE(std::getline(in, line) && std::getline(in, line));
   // The second sample, 3 V x 0.5 sin(2 pi / 48), with dots.
   EXPECT_EQ(line.substr(0, 20), "0.000020833,0.195789") << line;
+}
+
+TEST_F(TakenWithSave, SpectrumPictureAndSamplesSayWhatTheSpectrumShows) {
+  draw_sine();
+  set_combo("CBView", 1);  // capture is not running: the spectrum shows at once
+  ASSERT_EQ(label_text("LK1tt"), "+0.5 dBV");
+  want_samples(true);
+  click_save();
+  ASSERT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"}));
+
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  auto chunk = [&](const char* key) { return text_chunk(picture, key); };
+  EXPECT_EQ(chunk("Ondulo:View"), "Spectrum");
+  EXPECT_EQ(chunk("Ondulo:SpectrumPoints"), "8192");
+  EXPECT_EQ(chunk("Ondulo:SpectrumWindow"), "Hann");
+  EXPECT_EQ(chunk("Ondulo:SpectrumAxis"), "Log 10 Hz-24 kHz");
+  EXPECT_EQ(chunk("Ondulo:C1PeakFrequency"), label_text("LK1frekans"));
+  EXPECT_EQ(chunk("Ondulo:C1PeakFrequency"), "1.000 kHz");
+  EXPECT_EQ(chunk("Ondulo:C1PeakLevel"), "+0.5 dBV");
+  EXPECT_EQ(chunk("Ondulo:TimePerDiv"), "(none)");
+  EXPECT_EQ(chunk("Ondulo:Trigger"), "(none)");
+  // The caption strip: the spectrum's scales in white, no channel's
+  // volts per division in its colour.
+  int white = 0, orange = 0, leftmost = kScreenWidth;
+  for (int y = kScreenHeight; y < kPictureHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const unsigned p = test::pixel(picture, x, y);
+      if (p == 0xFFFFFF) {
+        ++white;
+        leftmost = std::min(leftmost, x);
+      }
+      orange += p == 0xFFCC00;
+    }
+  EXPECT_GT(white, 40);
+  EXPECT_EQ(orange, 0);
+  EXPECT_GE(leftmost, 23);
+  g_object_unref(picture);
+
+  // One row per bin, the peak row at 1 kHz within a bin, at the tone's level
+  // within Hann's scalloping.
+  std::ifstream in(path_of("OND-001.csv"));
+  std::string line;
+  while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+  }
+  ASSERT_EQ(line, "frequency_Hz,C1_dBV");
+  int rows = 0;
+  double peak_hz = 0, peak_dbv = -1e9;
+  while (std::getline(in, line)) {
+    double hz = 0, dbv = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &hz, &dbv), 2) << line;
+    EXPECT_NEAR(hz, rows * 48000.0 / 8192, 1e-3);
+    if (dbv > peak_dbv) {
+      peak_dbv = dbv;
+      peak_hz = hz;
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 4097);
+  EXPECT_NEAR(peak_hz, 1000, 48000.0 / 8192);
+  EXPECT_NEAR(peak_dbv, 0.5, 1.5);
 }
 
 TEST_F(TakenWithSave, NumberedPairTakesANumberFreeForBothNames) {

@@ -100,6 +100,83 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   EXPECT_EQ(empty.back(), "time_s");
 }
 
+// A spectrum picture of C1 and the math trace: C1 with a peak, the math
+// trace silent.
+TakenWith spectrum_example() {
+  TakenWith t = example();
+  t.view = View::Spectrum;
+  t.sample_rate = 48000;
+  t.spectrum.points = 1024;
+  t.spectrum.window = SpectrumWindow::kBlackmanHarris;
+  t.spectrum.logarithmic = false;
+  t.spectrum.span_hz = 5000;
+  t.spectrum.averaging = 16;
+  t.spectrum.top_dbv = -10;
+  t.peak[kTraceC1] = SpectrumPeak{1000.02, 0.51};
+  t.peak[kTraceC2] = SpectrumPeak{250, -3};  // off: not written
+  return t;
+}
+
+TEST(PictureTexts, SpectrumNamesItsViewAndSettingsAndThePeaksInPlaceOfTheTimeScales) {
+  const TextPairs expected = {
+      {"Software", "Ondulo 1.0.0"},
+      {"Creation Time", "2026-12-18T15:04:05+01:00"},
+      {"Source", "pulse"},
+      {"Ondulo:SampleRate", "48000"},
+      {"Ondulo:View", "Spectrum"},
+      {"Ondulo:SpectrumPoints", "1024"},
+      {"Ondulo:SpectrumWindow", "Blackman-Harris"},
+      {"Ondulo:SpectrumAxis", "0-5 kHz"},
+      {"Ondulo:SpectrumAveraging", "16"},
+      {"Ondulo:LevelPerDiv", "10 dB/Div"},
+      {"Ondulo:SpectrumTopLevel", "-10 dBV"},
+      {"Ondulo:Math", "C2-C1"},
+      {"Ondulo:ReferenceVolts", "3.00"},
+      {"Ondulo:Channels", "C1,Cf"},
+      {"Ondulo:C1PeakFrequency", "1.000 kHz"},
+      {"Ondulo:C1PeakLevel", "+0.5 dBV"},
+      {"Ondulo:MathPeakFrequency", "—"},
+      {"Ondulo:MathPeakLevel", "—"},
+  };
+  EXPECT_EQ(picture_texts(spectrum_example()), expected);
+  TakenWith log = spectrum_example();
+  log.spectrum.logarithmic = true;
+  log.spectrum.averaging = 1;
+  log.sample_rate = 44100;
+  const TextPairs texts = picture_texts(log);
+  EXPECT_EQ(texts[7].second, "Log 10 Hz-22.05 kHz");
+  EXPECT_EQ(texts[8].second, "Off");
+}
+
+TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
+  const TakenWith taken = spectrum_example();
+  SpectrumPicture s;
+  s.valid = true;
+  s.rate = 48000;
+  s.settings = taken.spectrum;
+  s.on[kTraceC1] = s.on[kTraceMath] = true;
+  std::vector<float> c1(513, 1e-4f), math(513, 0.0f);
+  c1[21] = 1.125f;  // 1.06 V RMS: +0.51 dBV
+  math[1] = 0.1f;
+  s.power[kTraceC1] = c1.data();
+  s.power[kTraceMath] = math.data();
+  const std::vector<std::string> lines = lines_of(spectrum_csv(taken, s));
+  const TextPairs texts = picture_texts(taken);
+  ASSERT_EQ(lines.size(), texts.size() + 1 + 513);
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
+  EXPECT_EQ(lines[texts.size()], "frequency_Hz,C1_dBV,Cf_dBV");
+  EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-inf") << "no power at all is minus infinity";
+  EXPECT_EQ(lines[texts.size() + 2], "46.875,-40.00,-10.00");
+  EXPECT_EQ(lines[texts.size() + 1 + 21], "984.375,0.51,-inf");
+  EXPECT_EQ(lines.back(), "24000.000,-40.00,-inf");
+
+  // Before the first spectrum: the settings and the header, no rows.
+  SpectrumPicture none;
+  none.on[kTraceC1] = true;
+  EXPECT_EQ(lines_of(spectrum_csv(taken, none)).back(), "frequency_Hz,C1_dBV");
+}
+
 TEST(SamplesCsv, NameBesideThePicture) {
   EXPECT_EQ(samples_file_name("OND-001.png"), "OND-001.csv");
   EXPECT_EQ(samples_file_name("OND.jpeg"), "OND.csv");

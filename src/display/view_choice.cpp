@@ -1,0 +1,59 @@
+#include "display/view_choice.h"
+
+#include "display/readout.h"
+#include "display/refresh.h"
+#include "display/spectrum.h"
+#include "display/widgets.h"
+
+namespace {
+
+View current = View::Time;
+
+void show_if(const char* name, bool visible) {
+  if (GtkWidget* w = main_widget(name)) {
+    if (visible)
+      gtk_widget_show(w);
+    else
+      gtk_widget_hide(w);
+  }
+}
+
+void choose(View view) {
+  if (view == current) return;
+  current = view;
+  const int index = view_choice_index(view);
+  // The other control follows; its handler then finds the view chosen.
+  if (GtkWidget* combo = main_widget("CBView"))
+    if (gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) != index)
+      gtk_combo_box_set_active(GTK_COMBO_BOX(combo), index);
+  if (GtkWidget* item = main_widget(kViewChoices[index].menu_item))
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
+
+  show_if("frame6", view == View::Time);
+  show_if("frameSpectrum", view == View::Spectrum);
+  if (view == View::Spectrum) {
+    readout_stopped();  // no "Waiting for trigger" without a trigger
+    restart_spectrum();
+  } else {
+    readout_show_time_view();
+  }
+  redraw_screen_if_stopped();
+}
+
+}  // namespace
+
+View shown_view() { return current; }
+
+// GTK main thread.
+void on_CBView_changed(GtkComboBox* combobox, gpointer) {
+  const int index = gtk_combo_box_get_active(combobox);
+  if (index >= 0 && static_cast<size_t>(index) < kViewChoiceCount) choose(kViewChoices[index].view);
+}
+
+// GTK main thread. Both the item turned off and the one turned on report;
+// only the one turned on chooses.
+void on_view_menu_item_toggled(GtkCheckMenuItem* item, gpointer) {
+  if (!gtk_check_menu_item_get_active(item)) return;
+  for (const ViewChoice& choice : kViewChoices)
+    if (main_widget(choice.menu_item) == GTK_WIDGET(item)) choose(choice.view);
+}
