@@ -1,5 +1,5 @@
-// The view choice: the View menu's radio group (Mgorunumzaman,
-// Mgorunumspektrum, ...) and the combo box CBView offer the views of
+// The view choice: the View menu's radio group (MViewTime,
+// MViewSpectrum, ...) and the combo box CBView offer the views of
 // kViewChoices (signal/view.h) and always show the same one. Choosing a view
 // keeps every setting of the others as it was; the trigger frame (frame6)
 // shows in the time view, the spectrum's frame (frameSpectrum) in the

@@ -20,8 +20,8 @@ struct ViewChoice {
 
 // The views a user can choose, in the order they are offered.
 inline constexpr ViewChoice kViewChoices[] = {
-    {View::Time, N_("Time"), "Mgorunumzaman"},
-    {View::Spectrum, N_("Spectrum"), "Mgorunumspektrum"},
+    {View::Time, N_("Time"), "MViewTime"},
+    {View::Spectrum, N_("Spectrum"), "MViewSpectrum"},
 };
 inline constexpr size_t kViewChoiceCount = sizeof kViewChoices / sizeof kViewChoices[0];
 

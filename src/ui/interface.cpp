@@ -624,7 +624,7 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(hide_panel), image20);
   mnemonic_menu_item(names, view_menu, N_("Toolbar"), "Maraccubugu");
   mnemonic_menu_item(names, view_menu, N_("Graphic Display"), "Mgrafikgosterge");
-  GtkWidget* view_separator = names.add(shown(gtk_separator_menu_item_new()), "separatormenuitemView");
+  GtkWidget* view_separator = names.add(shown(gtk_separator_menu_item_new()), "MViewSeparator");
   gtk_container_add(GTK_CONTAINER(view_menu), view_separator);
   gtk_widget_set_sensitive(view_separator, FALSE);
   GSList* group = nullptr;

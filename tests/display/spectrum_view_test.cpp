@@ -57,18 +57,18 @@ class SpectrumView : public ::testing::Test {
 TEST_F(SpectrumView, MenuAndComboShowTheSameViewAndTheFramesSwap) {
   EXPECT_EQ(shown_view(), View::Time);
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBView"))), 0);
-  EXPECT_TRUE(menu_active("Mgorunumzaman"));
+  EXPECT_TRUE(menu_active("MViewTime"));
   EXPECT_TRUE(visible("frame6"));
   EXPECT_FALSE(visible("frameSpectrum"));
 
   display_test::set_combo("CBView", 1);
   EXPECT_EQ(shown_view(), View::Spectrum);
-  EXPECT_TRUE(menu_active("Mgorunumspektrum"));
-  EXPECT_FALSE(menu_active("Mgorunumzaman"));
+  EXPECT_TRUE(menu_active("MViewSpectrum"));
+  EXPECT_FALSE(menu_active("MViewTime"));
   EXPECT_FALSE(visible("frame6"));
   EXPECT_TRUE(visible("frameSpectrum"));
 
-  gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("Mgorunumzaman")));
+  gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("MViewTime")));
   EXPECT_EQ(shown_view(), View::Time);
   EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBView"))), 0);
   EXPECT_TRUE(visible("frame6"));
