@@ -1,5 +1,7 @@
 #include "signal/trigger.h"
 
+#include <algorithm>
+
 #include "signal/geometry.h"
 
 int trigger_slope_distance(float samples_per_pixel) { return static_cast<int>(samples_per_pixel + 1.0f); }
@@ -19,6 +21,101 @@ bool find_trigger(const RingCell* ring, int32_t start, int k, TriggerSlope slope
     }
   }
   return false;
+}
+
+TriggerMode trigger_mode_of(int index) {
+  switch (index) {
+    case 1:
+      return TriggerMode::normal;
+    case 2:
+      return TriggerMode::automatic;
+    case 3:
+      return TriggerMode::single;
+    default:
+      return TriggerMode::zero_crossing;
+  }
+}
+
+bool uses_level(TriggerMode mode) { return mode != TriggerMode::zero_crossing; }
+
+float trigger_hysteresis(double volts_per_div, double reference_volts) {
+  if (!(reference_volts > 0) || !(volts_per_div > 0)) return kTriggerBand;
+  const double h = kHysteresisDivisions * volts_per_div / reference_volts;
+  return std::max(kTriggerBand, static_cast<float>(h));
+}
+
+int32_t pre_trigger_samples(int32_t samples_on_screen, int percent) {
+  if (samples_on_screen <= 0) return 0;
+  percent = std::clamp(percent, 0, 100);
+  return static_cast<int32_t>(static_cast<int64_t>(samples_on_screen) * percent / 100);
+}
+
+int32_t level_search_span(int32_t samples_on_screen, int32_t pre_samples) {
+  const int32_t budget = kRingSize - kRingSize / 8 - (samples_on_screen - pre_samples);
+  return std::max(kTriggerCandidates, std::min(samples_on_screen, budget));
+}
+
+bool find_level_trigger(const RingCell* ring, int32_t newest, int32_t span, const LevelTrigger& trigger,
+                        int32_t* found) {
+  if (trigger.slope == TriggerSlope::none) return false;
+  const bool rising = trigger.slope == TriggerSlope::rising;
+  const float level = trigger.level;
+  const float arm = rising ? level - trigger.hysteresis : level + trigger.hysteresis;
+  // Walking back, `reached` is the oldest sample seen so far at or beyond the
+  // level. The first sample found beyond the arming level behind it proves
+  // that the trigger fired there: every sample in between stayed short of
+  // the level.
+  int32_t reached = -1;
+  int32_t p = newest;
+  for (int32_t n = 0; n < span; ++n, p = dec17bit(p)) {
+    const float v = ring_get(ring, p);
+    if (rising ? v >= level : v <= level) {
+      reached = p;
+    } else if (reached >= 0 && (rising ? v < arm : v > arm)) {
+      *found = reached;
+      return true;
+    }
+  }
+  return false;
+}
+
+TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t samples_on_screen,
+                              const TriggerSearch& search) {
+  TriggerOutcome out;
+  if (!uses_level(search.mode)) {
+    const int32_t start = sub17bit(write_index, samples_on_screen);
+    out.triggered = find_trigger(ring, start, search.slope_distance, search.slope, &out.trigger_point);
+    out.window_start = out.trigger_point;
+    return out;
+  }
+  const int32_t pre = std::clamp(search.pre_samples, 0, std::max(samples_on_screen, 0));
+  const int32_t newest = sub17bit(write_index, samples_on_screen - pre);
+  const LevelTrigger level{search.slope, search.level, search.hysteresis};
+  out.triggered =
+      find_level_trigger(ring, newest, level_search_span(samples_on_screen, pre), level, &out.trigger_point);
+  out.window_start = sub17bit(out.trigger_point, pre);
+  return out;
+}
+
+bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s) {
+  const double wait = std::max(100000.0, screen_span_s * 1e6);
+  return static_cast<double>(now - last_trigger) >= wait;
+}
+
+int trigger_marker_column(int percent) {
+  return kTraceLeft + std::clamp(percent, 0, 100) * kTraceColumns / 100;
+}
+
+void trigger_point_marker_vertices(int column, MarkerPoint out[3]) {
+  out[0] = {column - 4, 0};
+  out[1] = {column + 4, 0};
+  out[2] = {column, 6};
+}
+
+void level_marker_vertices(int row, MarkerPoint out[3]) {
+  out[0] = {kTraceRight, row - 4};
+  out[1] = {kTraceRight, row + 4};
+  out[2] = {kTraceRight - 6, row};
 }
 
 void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count) {

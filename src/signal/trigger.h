@@ -14,6 +14,12 @@ constexpr int kTriggerCandidates = 3000;
 
 enum class TriggerSlope { rising, falling, none };
 
+// A vertex of a marker drawn on the screen.
+struct MarkerPoint {
+  int x;
+  int y;
+};
+
 // k = trunc(fSampleNumDivPix + 1): how far back the slope comparison looks.
 int trigger_slope_distance(float samples_per_pixel);
 
@@ -24,10 +30,89 @@ int trigger_slope_distance(float samples_per_pixel);
 // TriggerSlope::none accepts nothing.
 bool find_trigger(const RingCell* ring, int32_t start, int k, TriggerSlope slope, int32_t* found);
 
+// ---- the settable trigger ----
+//
+// "Zero crossing" is the search above, with the trigger point at the left
+// edge. The other modes look for the level: a rising edge fires at the first
+// sample at or above the level after the trigger channel was below
+// level - hysteresis (falling: mirrored), so the edge is found between two
+// samples however far apart they lie, and noise smaller than the hysteresis
+// arms nothing. Levels and hysteresis are in sample units (full scale 1.0).
+enum class TriggerMode { zero_crossing, normal, automatic, single };
+constexpr int kTriggerModes = 4;
+
+// Where the trigger point stands on the screen, in percent of the width.
+constexpr int kTriggerPositions[] = {0, 10, 50, 90};
+constexpr int kTriggerPositionCount = 4;
+
+// The smallest hysteresis: the fixed band of the zero-crossing search.
+constexpr float kTriggerBand = 0.01f;
+// The hysteresis in divisions of the trigger channel.
+constexpr double kHysteresisDivisions = 0.1;
+
+// The mode of entry `index` of the mode list; zero_crossing for any other.
+TriggerMode trigger_mode_of(int index);
+// True for the modes that search for the level.
+bool uses_level(TriggerMode mode);
+
+// The hysteresis, in sample units, of a trigger channel at `volts_per_div`
+// with a full-scale sample standing for `reference_volts`: a tenth of a
+// division, never less than kTriggerBand.
+float trigger_hysteresis(double volts_per_div, double reference_volts);
+
+// Samples before the trigger point: `percent` of `samples_on_screen`.
+int32_t pre_trigger_samples(int32_t samples_on_screen, int percent);
+
+// How many samples the level search looks back from the newest possible
+// trigger point: a screen span (so a signal of one period per screen still
+// shows a crossing), at least kTriggerCandidates, but never so far that the
+// window plus the search come within an eighth of the ring of the write
+// index, which the capture may be writing while a tick reads.
+int32_t level_search_span(int32_t samples_on_screen, int32_t pre_samples);
+
+struct LevelTrigger {
+  TriggerSlope slope;
+  float level;       // sample units
+  float hysteresis;  // sample units, > 0
+};
+
+// Searches backwards from ring index `newest`, over at most `span` samples,
+// for the newest sample where the trigger fires (see above). Stores its
+// index in *found. TriggerSlope::none accepts nothing.
+bool find_level_trigger(const RingCell* ring, int32_t newest, int32_t span, const LevelTrigger& trigger,
+                        int32_t* found);
+
+// Where a tick's picture starts. The window of `samples_on_screen` samples
+// ends before `write_index`; with a trigger point it holds `pre_samples`
+// samples before it.
+struct TriggerSearch {
+  TriggerMode mode = TriggerMode::zero_crossing;
+  TriggerSlope slope = TriggerSlope::rising;
+  float level = 0;       // modes with a level only
+  float hysteresis = 0;  // modes with a level only
+  int32_t pre_samples = 0;
+  int slope_distance = 1;  // zero crossing only: trigger_slope_distance
+};
+struct TriggerOutcome {
+  bool triggered = false;
+  int32_t trigger_point = 0;  // ring index, when triggered
+  int32_t window_start = 0;   // trigger_point - pre_samples, when triggered
+};
+TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t samples_on_screen,
+                              const TriggerSearch& search);
+
+// Auto mode: true when no trigger was found since `last_trigger` (monotonic
+// microseconds) for the longer of 100 ms and the screen's time span.
+bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s);
+
+// The trigger point and level markers of the modes with a level, in the
+// trigger channel's colour: a small triangle hanging from the top edge at the
+// trigger point's column, and one at the right edge of the trace area
+// pointing left at the level's row.
+int trigger_marker_column(int percent);
+void trigger_point_marker_vertices(int column, MarkerPoint out[3]);
+void level_marker_vertices(int row, MarkerPoint out[3]);
+
 // The zero marker of a channel (0 = C1, 1 = C2, 2 = math) at `position`:
 // the filled polygon's vertices; *count gets 3 or 4.
-struct MarkerPoint {
-  int x;
-  int y;
-};
 void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count);

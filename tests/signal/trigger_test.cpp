@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -15,6 +18,12 @@ class Ring {
     for (int i = 0; i < kRingSize; ++i) ring_set(cells_.get(), i, v);
   }
   void set(int32_t i, float v) { ring_set(cells_.get(), i & kRingMask, v); }
+  // The ring as the capture leaves it when it has written sample t of a
+  // signal at ring index t (masked) for every t before `written`.
+  void record(int64_t written, const std::function<float(int64_t)>& signal) {
+    for (int64_t t = written - kRingSize; t < written; ++t)
+      set(static_cast<int32_t>(t & kRingMask), signal(t));
+  }
   const RingCell* get() const { return cells_.get(); }
 
  private:
@@ -138,6 +147,223 @@ TEST(TriggerSearch, WrapsBelowIndexZero) {
   r.set(131070, -0.2f);
   r.set(131071, 0.5f);
   EXPECT_EQ(search(r, 0, 2, TriggerSlope::rising).at, 0);
+}
+
+// ---- the settable trigger ----
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A square of `period` samples between -0.5 and 0.5, rising at multiples of
+// the period and falling half a period later: no sample comes near any
+// level between the two.
+float square(int64_t t, int64_t period) { return (t % period) < period / 2 ? 0.5f : -0.5f; }
+// A sine of `period` samples around `offset`, half a sample early, so that
+// it lies strictly above the offset from t = k * period on (rising) and
+// strictly below it from k * period + period / 2 on (falling).
+float sine(int64_t t, double period, double amplitude, double offset = 0) {
+  return static_cast<float>(offset + amplitude * std::sin(2 * kPi * (static_cast<double>(t) + 0.5) / period));
+}
+// Noise evenly spread over +/-amplitude, the same for the same t.
+float noise(int64_t t, double amplitude) {
+  uint64_t x = static_cast<uint64_t>(t) * 0x9E3779B97F4A7C15ull;
+  x ^= x >> 29;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 32;
+  return static_cast<float>(amplitude * (static_cast<double>(x % 20001) / 10000.0 - 1.0));
+}
+
+// The newest edge at or before sample `t` of edges every `period` samples
+// from `first` on.
+int64_t edge_at_or_before(int64_t t, int64_t period, int64_t first) {
+  return first + ((t - first) / period) * period - ((t - first) % period < 0 ? period : 0);
+}
+
+TriggerSearch level_search(TriggerMode mode, TriggerSlope slope, float level, float hysteresis, int32_t pre) {
+  TriggerSearch s;
+  s.mode = mode;
+  s.slope = slope;
+  s.level = level;
+  s.hysteresis = hysteresis;
+  s.pre_samples = pre;
+  return s;
+}
+
+TEST(LevelTrigger, TableOfSignals) {
+  struct Case {
+    const char* what;
+    std::function<float(int64_t)> signal;
+    TriggerSlope slope;
+    float level;
+    int64_t written;  // samples the capture has written
+    int32_t n;        // samples across the screen
+    int percent;      // trigger position
+    bool found;
+    int64_t period, first_edge;  // the trigger point expected: the newest such edge that fits
+    bool zero_crossing_finds;    // what today's search makes of the same signal
+  };
+  const auto sq = [](int64_t t) { return square(t, 2000); };
+  const auto offset_sine = [](int64_t t) { return sine(t, 480, 0.2, 0.3); };
+  const Case cases[] = {
+      {"square, rising at 0.3", sq, TriggerSlope::rising, 0.3f, 1010000, 480, 0, true, 2000, 0, false},
+      {"square, falling at 0.3", sq, TriggerSlope::falling, 0.3f, 1010000, 480, 0, true, 2000, 1000, false},
+      {"square, rising at -0.45", sq, TriggerSlope::rising, -0.45f, 1010000, 480, 0, true, 2000, 0, false},
+      {"square, rising at 0.3, 10 %", sq, TriggerSlope::rising, 0.3f, 1010000, 480, 10, true, 2000, 0, false},
+      {"square, rising at 0.3, 50 %", sq, TriggerSlope::rising, 0.3f, 1010000, 480, 50, true, 2000, 0, false},
+      {"square, rising at 0.3, 90 %", sq, TriggerSlope::rising, 0.3f, 1010000, 480, 90, true, 2000, 0, false},
+      {"square, wide screen, 90 %", sq, TriggerSlope::rising, 0.3f, 1010999, 24000, 90, true, 2000, 0, false},
+      {"sine on 0.3 V, rising at 0.3", offset_sine, TriggerSlope::rising, 0.3f, 1000100, 480, 0, true, 480, 0,
+       false},
+      {"sine on 0.3 V, falling at 0.3", offset_sine, TriggerSlope::falling, 0.3f, 1000100, 480, 0, true, 480,
+       240, false},
+      {"sine on 0.3 V, above it", offset_sine, TriggerSlope::rising, 0.6f, 1000100, 480, 0, false, 0, 0,
+       false},
+      {"sine on 0.3 V, below it", offset_sine, TriggerSlope::rising, 0.0f, 1000100, 480, 0, false, 0, 0,
+       false},
+      {"sine on 0.3 V, falling below it", offset_sine, TriggerSlope::falling, 0.05f, 1000100, 480, 0, false,
+       0, 0, false},
+      {"sine round zero, rising at 0", [](int64_t t) { return sine(t, 480, 0.5); }, TriggerSlope::rising,
+       0.0f, 1000100, 480, 0, true, 480, 0, true},
+      {"ring wraps under the search", sq, TriggerSlope::rising, 0.3f, 8LL * kRingSize + 400, 480, 0, true,
+       2000, 0, false},
+      {"silence", [](int64_t) { return 0.0f; }, TriggerSlope::rising, 0.0f, 1000000, 480, 0, false, 0, 0,
+       false},
+  };
+  const float h = trigger_hysteresis(1.0, 3.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ring r;
+    r.record(c.written, c.signal);
+    const int32_t write = static_cast<int32_t>(c.written & kRingMask);
+    const int32_t pre = pre_trigger_samples(c.n, c.percent);
+    const TriggerOutcome o =
+        search_trigger(r.get(), write, c.n, level_search(TriggerMode::normal, c.slope, c.level, h, pre));
+    ASSERT_EQ(o.triggered, c.found);
+    if (c.found) {
+      const int64_t newest = c.written - c.n + pre;
+      const int64_t expected = edge_at_or_before(newest, c.period, c.first_edge);
+      EXPECT_EQ(o.trigger_point, static_cast<int32_t>(expected & kRingMask));
+      EXPECT_EQ(o.window_start, static_cast<int32_t>((expected - pre) & kRingMask));
+    }
+    // "Zero crossing" is today's search, whatever the level.
+    const TriggerSlope slope = c.slope;
+    TriggerSearch zero = level_search(TriggerMode::zero_crossing, slope, 0.3f, h, pre);
+    zero.slope_distance = trigger_slope_distance(static_cast<float>(c.n / 300.0));
+    const TriggerOutcome z = search_trigger(r.get(), write, c.n, zero);
+    int32_t today = -1;
+    const bool today_found = find_trigger(r.get(), sub17bit(write, c.n), zero.slope_distance, slope, &today);
+    EXPECT_EQ(z.triggered, today_found);
+    EXPECT_EQ(z.triggered, c.zero_crossing_finds);
+    if (today_found) {
+      EXPECT_EQ(z.trigger_point, today);
+      EXPECT_EQ(z.window_start, today) << "zero crossing keeps the trigger at the left edge";
+    }
+  }
+}
+
+// 20 Hz at 50 ms/Div: the screen shows ten periods, and the search must look
+// back far enough to find a rising crossing at every phase of the tick and
+// at every trigger position; today's search covers too little of a period.
+TEST(LevelTrigger, TwentyHertzAtTheSlowestTimeBaseAtEveryPhase) {
+  for (const double rate : {192000.0, 48000.0}) {
+    const int32_t n = static_cast<int32_t>(rate * 0.5);
+    const double period = rate / 20;
+    Ring r;
+    const int64_t base = 40LL * kRingSize;
+    r.record(base + static_cast<int64_t>(period), [&](int64_t t) { return sine(t, period, 0.5); });
+    int zero_crossing_misses = 0;
+    for (const int percent : kTriggerPositions) {
+      const int32_t pre = pre_trigger_samples(n, percent);
+      for (int64_t written = base; written < base + static_cast<int64_t>(period); written += 37) {
+        // Only the samples before `written` count: later ones are still to come.
+        const int32_t write = static_cast<int32_t>(written & kRingMask);
+        const TriggerOutcome o = search_trigger(
+            r.get(), write, n,
+            level_search(TriggerMode::normal, TriggerSlope::rising, 0, trigger_hysteresis(1, 3), pre));
+        ASSERT_TRUE(o.triggered) << rate << " " << percent << " % at " << written;
+        const int64_t newest = written - n + pre;
+        const int64_t expected = edge_at_or_before(newest, static_cast<int64_t>(period), 0);
+        EXPECT_EQ(o.trigger_point, static_cast<int32_t>(expected & kRingMask));
+        if (percent == 0) {
+          TriggerSearch zero;
+          zero.slope_distance = trigger_slope_distance(n / 300.0f);
+          if (!search_trigger(r.get(), write, n, zero).triggered) ++zero_crossing_misses;
+        }
+      }
+    }
+    // 3000 candidates cover 15.6 ms at 192000/s, 62.5 ms at 48000/s.
+    if (rate == 192000.0)
+      EXPECT_GT(zero_crossing_misses, 0) << "today's search misses some phases: the README says so";
+    else
+      EXPECT_EQ(zero_crossing_misses, 0);
+  }
+}
+
+// A sine with noise: a hysteresis above the noise's peak-to-peak fires only
+// near the rising crossings; one below it also fires where noise lifts the
+// falling edge back over the level.
+TEST(LevelTrigger, HysteresisAgainstNoise) {
+  constexpr int64_t kPeriod = 2400;  // within the 3000 samples searched at N = 480
+  constexpr double kNoise = 0.02;    // 0.04 peak to peak
+  Ring r;
+  const int64_t base = 30LL * kRingSize;
+  r.record(base + 2 * kPeriod, [](int64_t t) { return sine(t, kPeriod, 0.5) + noise(t, kNoise); });
+  // A noisy crossing lies within 0.02 / slope (about 16 samples) of the
+  // clean one.
+  const auto near_rising = [](int64_t t) {
+    const int64_t phase = ((t % kPeriod) + kPeriod) % kPeriod;
+    return phase <= 20 || phase >= kPeriod - 20;
+  };
+  struct Case {
+    float hysteresis;
+    bool only_rising;
+  } cases[] = {{0.05f, true}, {kTriggerBand, false}};
+  for (const Case& c : cases) {
+    int off_edge = 0;
+    for (int64_t written = base; written < base + kPeriod; written += 5) {
+      const int32_t write = static_cast<int32_t>(written & kRingMask);
+      const TriggerOutcome o = search_trigger(
+          r.get(), write, 480, level_search(TriggerMode::normal, TriggerSlope::rising, 0, c.hysteresis, 0));
+      ASSERT_TRUE(o.triggered);
+      const int64_t back = sub17bit(sub17bit(write, 480), o.trigger_point);
+      if (!near_rising(written - 480 - back)) ++off_edge;
+    }
+    if (c.only_rising)
+      EXPECT_EQ(off_edge, 0) << "hysteresis " << c.hysteresis;
+    else
+      EXPECT_GT(off_edge, 0) << "hysteresis " << c.hysteresis;
+  }
+}
+
+TEST(LevelTrigger, SettingsFromTheControls) {
+  EXPECT_EQ(trigger_mode_of(0), TriggerMode::zero_crossing);
+  EXPECT_EQ(trigger_mode_of(1), TriggerMode::normal);
+  EXPECT_EQ(trigger_mode_of(2), TriggerMode::automatic);
+  EXPECT_EQ(trigger_mode_of(3), TriggerMode::single);
+  EXPECT_EQ(trigger_mode_of(-1), TriggerMode::zero_crossing);
+  EXPECT_FALSE(uses_level(TriggerMode::zero_crossing));
+  EXPECT_TRUE(uses_level(TriggerMode::single));
+
+  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 3), 0.1f / 3);  // a tenth of 1 V/Div at 3 V full scale
+  EXPECT_FLOAT_EQ(trigger_hysteresis(20, 3), 2.0f / 3);
+  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 50), kTriggerBand) << "never less than the fixed band";
+  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 0), kTriggerBand);
+
+  EXPECT_EQ(pre_trigger_samples(480, 0), 0);
+  EXPECT_EQ(pre_trigger_samples(480, 10), 48);
+  EXPECT_EQ(pre_trigger_samples(96000, 90), 86400);
+  EXPECT_EQ(pre_trigger_samples(22, 50), 11);
+
+  // A screen span, at least 3000, within the ring's room.
+  EXPECT_EQ(level_search_span(480, 0), kTriggerCandidates);
+  EXPECT_EQ(level_search_span(24000, 0), 24000);
+  EXPECT_EQ(level_search_span(96000, 0), kRingSize - kRingSize / 8 - 96000);
+  EXPECT_EQ(level_search_span(96000, 86400), 96000);
+
+  constexpr int64_t ms = 1000;
+  EXPECT_FALSE(auto_free_runs(99 * ms, 0, 0.01));
+  EXPECT_TRUE(auto_free_runs(100 * ms, 0, 0.01)) << "100 ms at the fast time bases";
+  EXPECT_FALSE(auto_free_runs(499 * ms, 0, 0.5));
+  EXPECT_TRUE(auto_free_runs(1500 * ms, 1000 * ms, 0.5)) << "a screen span at 50 ms/Div";
 }
 
 TEST(MarkerVertices, ExactShapes) {
