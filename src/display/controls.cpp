@@ -70,7 +70,57 @@ void on_BKFsol_clicked(GtkButton*, gpointer) { move_slider(kTraceMath, -1); }
 void on_BKFsifir_clicked(GtkButton*, gpointer) { move_slider(kTraceMath, 0); }
 void on_BKFsag_clicked(GtkButton*, gpointer) { move_slider(kTraceMath, +1); }
 
-// The level slider takes no part in the trigger; this only puts it back at 0.
+namespace {
+
+int combo_index(const char* name) {
+  GtkWidget* w = main_widget(name);
+  return w ? gtk_combo_box_get_active(GTK_COMBO_BOX(w)) : -1;
+}
+
+TriggerMode trigger_mode_now() { return trigger_mode_of(combo_index("CBTkip")); }
+
+void set_sensitive(const char* name, bool sensitive) {
+  if (GtkWidget* w = main_widget(name)) gtk_widget_set_sensitive(w, sensitive ? TRUE : FALSE);
+}
+
+void step_level(int direction) {
+  if (!uses_level(trigger_mode_now())) return;
+  GtkAdjustment* adj = slider_adjustment("HSTseviye");
+  if (!adj) return;
+  const int channel = combo_index("CBTkanal") == 1 ? 1 : 0;
+  const double step = level_step_volts(*kChannels[channel].pixels_per_volt);
+  gtk_adjustment_set_value(adj, gtk_adjustment_get_value(adj) + direction * step);
+}
+
+}  // namespace
+
+TriggerSettings trigger_settings_now() {
+  TriggerSettings s;
+  s.mode = trigger_mode_now();
+  s.channel = combo_index("CBTkanal") == 1 ? 1 : 0;
+  s.slope = toggle_active("RBTriggerUp")     ? TriggerSlope::rising
+            : toggle_active("RBTriggerDown") ? TriggerSlope::falling
+                                             : TriggerSlope::none;
+  if (uses_level(s.mode)) {
+    if (GtkAdjustment* adj = slider_adjustment("HSTseviye")) s.level_volts = gtk_adjustment_get_value(adj);
+    const int position = combo_index("CBTkonum");
+    if (position >= 0 && position < kTriggerPositionCount) s.position_percent = kTriggerPositions[position];
+  }
+  return s;
+}
+
+// In "Zero crossing" the level slider takes no part in the trigger; this only
+// puts it back at 0.
 void on_BTSeviyesifir_clicked(GtkButton*, gpointer) {
   if (GtkAdjustment* adj = slider_adjustment("HSTseviye")) gtk_adjustment_set_value(adj, 0.0);
+}
+void on_button8_clicked(GtkButton*, gpointer) { step_level(-1); }
+void on_button9_clicked(GtkButton*, gpointer) { step_level(+1); }
+
+void on_CBTkip_changed(GtkComboBox*, gpointer) {
+  const bool level = uses_level(trigger_mode_now());
+  if (!level)
+    if (GtkAdjustment* adj = slider_adjustment("HSTseviye")) gtk_adjustment_set_value(adj, 0.0);
+  set_sensitive("HSTseviye", level);
+  set_sensitive("CBTkonum", level);
 }

@@ -2,12 +2,18 @@
 // images, the position sliders set k1ypoz/k2ypoz/kfypoz, and the "<", "0",
 // ">" buttons move a slider to a division line (the slider's adjustment
 // clamps to -150..150 and runs the position handler only on a real change).
+// The trigger mode list makes the level slider and the position list
+// sensitive in the modes with a level ("Zero crossing" keeps the slider
+// insensitive at 0.00); there "<" and ">" step the level by a tenth of the
+// trigger channel's division and "0" sets it to 0.
 // The handlers run on the GTK main thread; the two helpers are pure.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <cstdint>
+
+#include "signal/trigger.h"
 
 // The value the "<" (direction -1) or ">" (+1) button asks for from slider
 // value v: (trunc(v / 30) + direction) * 30, before the adjustment clamps it.
@@ -32,3 +38,10 @@ void on_BKFsol_clicked(GtkButton* button, gpointer user_data);
 void on_BKFsifir_clicked(GtkButton* button, gpointer user_data);
 void on_BKFsag_clicked(GtkButton* button, gpointer user_data);
 void on_BTSeviyesifir_clicked(GtkButton* button, gpointer user_data);
+void on_button8_clicked(GtkButton* button, gpointer user_data);
+void on_button9_clicked(GtkButton* button, gpointer user_data);
+void on_CBTkip_changed(GtkComboBox* combobox, gpointer user_data);
+
+// The trigger as the Trigger frame sets it now (CBTkanal, RBTriggerUp and
+// RBTriggerDown, CBTkip, HSTseviye, CBTkonum). GTK main thread.
+TriggerSettings trigger_settings_now();

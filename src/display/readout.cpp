@@ -86,10 +86,28 @@ void set_headers(const char* frequency, const char* second, const char* third, c
   set_text("label123", fourth);
 }
 
-void set_waiting(bool waiting) {
-  if (values.waiting == waiting) return;
-  values.waiting = waiting;
-  set_text("Ltetik", waiting ? _("Waiting for trigger") : "");
+// What Ltetik says.
+enum class TriggerState { none, waiting, free_run, captured };
+TriggerState shown_state = TriggerState::none;
+
+void set_state(TriggerState state) {
+  values.waiting = state == TriggerState::waiting;
+  if (shown_state == state) return;
+  shown_state = state;
+  switch (state) {
+    case TriggerState::waiting:
+      set_text("Ltetik", _("Waiting for trigger"));
+      break;
+    case TriggerState::free_run:
+      set_text("Ltetik", _("Auto"));
+      break;
+    case TriggerState::captured:
+      set_text("Ltetik", _("Captured"));
+      break;
+    default:
+      set_text("Ltetik", "");
+      break;
+  }
 }
 
 }  // namespace
@@ -134,6 +152,7 @@ const ReadoutValues& readout_values() { return values; }
 
 void readout_started() {
   schedule.started(g_get_monotonic_time());
+  set_state(TriggerState::none);
   // Start clears the rings: a picture whose samples were not copied yet
   // cannot be copied any more.
   if (picture.valid && !picture.copied) picture.lost = true;
@@ -145,13 +164,14 @@ namespace {
 // `write_index`; copies it, with its levels, when the read-out is about to
 // show them (taken in the same pass over the samples).
 void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], MathFunction math_function,
-                  bool with_levels) {
+                  int32_t trigger_offset, bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
   picture.rate = dSampleRate;
   picture.count = count;
   picture.math_function = math_function;
   picture.start = start;
+  picture.trigger_offset = trigger_offset;
   picture.write_index = write_index;
   picture.copied = false;
   picture.lost = false;
@@ -164,20 +184,27 @@ void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount]
 
 }  // namespace
 
-void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     MathFunction math_function) {
-  set_waiting(false);
-  if (schedule.triggered(g_get_monotonic_time()))
-    measure_picture(write_index, trigger_point, on, math_function);
+void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+                     MathFunction math_function, int32_t trigger_offset, PictureLabel label) {
+  set_state(label == PictureLabel::free_run   ? TriggerState::free_run
+            : label == PictureLabel::captured ? TriggerState::captured
+                                              : TriggerState::none);
+  // Single's picture stays: what the read-out shows describes it.
+  const bool due = schedule.triggered(g_get_monotonic_time());
+  if (due || label == PictureLabel::captured)
+    measure_picture(write_index, start, on, math_function, trigger_offset);
   else
-    keep_picture(write_index, trigger_point, on, math_function, false);
+    keep_picture(write_index, start, on, math_function, trigger_offset, false);
 }
 
 void readout_no_picture() {
-  if (schedule.waiting(g_get_monotonic_time())) set_waiting(true);
+  if (schedule.waiting(g_get_monotonic_time())) set_state(TriggerState::waiting);
 }
 
-void readout_stopped() { set_waiting(false); }
+// Single's "Captured" stays with its picture.
+void readout_stopped() {
+  if (shown_state != TriggerState::captured) set_state(TriggerState::none);
+}
 
 void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]) {
   set_headers(_("Frequency"), _("Seviye"), "", "");
@@ -198,9 +225,9 @@ void readout_show_time_view() {
   for (int t = 0; t < kTraceCount; ++t) show_row(t);
 }
 
-void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     MathFunction math_function) {
-  keep_picture(write_index, trigger_point, on, math_function, true);
+void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+                     MathFunction math_function, int32_t trigger_offset) {
+  keep_picture(write_index, start, on, math_function, trigger_offset, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];
     if (!values.on[t]) {

@@ -1,7 +1,9 @@
 // The read-out under the screen: for each trace that is on (C1, C2, Cf), in
 // its trace colour, the frequency, peak-to-peak, RMS and mean in volts (a
-// sample of 1.0 stands for ksayiV volts), and "Waiting for trigger" while
-// capture runs and nothing has triggered for half a second.
+// sample of 1.0 stands for ksayiV volts), and in Ltetik the trigger's state:
+// "Waiting for trigger" while capture runs and nothing has triggered for half
+// a second, "Auto" while Auto shows the signal untriggered, "Captured" while
+// Single keeps its picture (until the next Start).
 //
 // The refresh tick drives it. After each picture it notes where the
 // picture's samples lie (the window from the trigger point on, iOrnSayisi of
@@ -45,13 +47,22 @@ struct ReadoutValues {
 };
 const ReadoutValues& readout_values();
 
+// What a picture is, for the trigger state label.
+enum class PictureLabel {
+  triggered,  // no label
+  free_run,   // "Auto"
+  captured,   // "Captured": Single's picture, measured at once
+};
+
 // ---- calls of the refresh ----
 // Capture (re)started: the wait for a trigger starts over.
 void readout_started();
-// A picture was drawn from ring index `trigger_point` on, by the tick that
-// loaded `write_index`; `on` tells which traces it drew.
-void readout_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     MathFunction math_function);
+// A picture was drawn from ring index `start` on, by the tick that loaded
+// `write_index`; `on` tells which traces it drew; its trigger point lies
+// `trigger_offset` samples after `start`.
+void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+                     MathFunction math_function, int32_t trigger_offset = 0,
+                     PictureLabel label = PictureLabel::triggered);
 // A tick found no trigger.
 void readout_no_picture();
 // The refresh ended (capture stopped).
@@ -65,5 +76,5 @@ void readout_show_time_view();
 
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.
-void measure_picture(int32_t write_index, int32_t trigger_point, const bool on[kTraceCount],
-                     MathFunction math_function);
+void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+                     MathFunction math_function, int32_t trigger_offset = 0);

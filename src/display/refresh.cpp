@@ -2,8 +2,10 @@
 // traces, one redraw request.
 #include "display/refresh.h"
 
+#include "capture/capture.h"
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/controls.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/spectrum.h"
@@ -58,17 +60,49 @@ void draw_channel_trace(int trace, int mode, int32_t start) {
   }
 }
 
+// The trigger point and level markers of the modes with a level.
+void draw_trigger_markers(const TriggerSettings& trigger, const TriggerSearch& search, bool triggered) {
+  const Channel& channel = kChannels[trigger.channel];
+  GdkGC* gc = *channel.gc;
+  MarkerPoint v[3];
+  GdkPoint points[3];
+  const auto fill = [&] {
+    for (int i = 0; i < 3; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
+    gdk_draw_polygon(Ipixmap, gc, TRUE, points, 3);
+  };
+  if (triggered) {
+    trigger_point_marker_vertices(trigger_marker_column(trigger.position_percent), v);
+    fill();
+  }
+  const RowScale scale{ksayiV, *channel.pixels_per_volt, *channel.position};
+  level_marker_vertices(trace_row(search.level, scale), v);
+  fill();
+}
+
 // True when the running dispatch is our own timeout (not a direct call).
 bool dispatching_refresh_timer() {
   GSource* current = g_main_current_source();
   return current && refresh_source != 0 && g_source_get_id(current) == refresh_source;
 }
 
+// What the trigger modes remember from tick to tick.
+TriggerRun trigger_run;
+
+// Where the last time picture lies, for a redraw while capture is stopped.
+struct DrawnWindow {
+  bool valid = false;
+  int32_t start = 0;
+  int32_t trigger_offset = 0;
+  bool triggered = false;
+};
+DrawnWindow last_window;
+
 }  // namespace
 
 // GTK main thread (capture's Start).
 void start_refresh_timer() {
   readout_started();
+  trigger_run.armed(g_get_monotonic_time());
   if (refresh_source != 0) return;
   refresh_source = g_timeout_add(40, TimeOutFunc, nullptr);
 }
@@ -78,27 +112,42 @@ bool refresh_timer_alive() { return refresh_source != 0; }
 
 namespace {
 
-// One picture of the time view; false when no crossing was found.
-bool draw_time_picture(int32_t write_index) {
-  // The window start: every sample before the write index is complete.
-  int32_t p = sub17bit(write_index, iOrnSayisi);
-
-  // Trigger source: channel 1 unless "Channel 2" is the active entry.
-  RingCell* source = pfInput1;
-  if (GtkWidget* w = main_widget("CBTkanal"))
-    if (gtk_combo_box_get_active(GTK_COMBO_BOX(w)) == 1) source = pfInput2;
-
-  // Slope distance and edge, then the bounded backward search.
-  const int k = trigger_slope_distance(fSampleNumDivPix);
-  TriggerSlope slope = TriggerSlope::none;
-  if (toggle_active("RBTriggerUp"))
-    slope = TriggerSlope::rising;
-  else if (toggle_active("RBTriggerDown"))
-    slope = TriggerSlope::falling;
-  int32_t trigger_point;
-  // No crossing: the screen keeps its last picture.
-  if (!find_trigger(source, p, k, slope, &trigger_point)) return false;
-  p = trigger_point;
+// One picture of the time view; false when it shows none. `tick`: a tick of
+// the running refresh, which moves the trigger modes on; otherwise a redraw
+// while capture is stopped, which changes no trigger state and draws Single's
+// kept picture again.
+bool draw_time_picture(int32_t write_index, bool tick) {
+  // Trigger source (channel 1 unless "Channel 2" is the active entry),
+  // edge, mode, level and position, then the bounded backward search.
+  const TriggerSettings trigger = trigger_settings_now();
+  const Channel& source = kChannels[trigger.channel];
+  const TriggerSearch search =
+      trigger_search_for(trigger, iOrnSayisi, fSampleNumDivPix, *source.pixels_per_volt, ksayiV);
+  TriggerOutcome found;
+  TickShows shows = TickShows::nothing;
+  if (trigger_run.captured() && trigger.mode == TriggerMode::single) {
+    // Single keeps its picture: no search, and no tick draws until the
+    // capture has stopped.
+    if (tick || !last_window.valid) return false;
+    found = {last_window.triggered, add17bit(last_window.start, last_window.trigger_offset),
+             last_window.start};
+    shows = TickShows::captured;
+  } else {
+    found = search_trigger(*source.ring, write_index, iOrnSayisi, search);
+    const double span_s = dSampleRate > 0 ? iOrnSayisi / dSampleRate : 0;
+    if (tick)
+      shows = trigger_run.tick(trigger.mode, found.triggered, g_get_monotonic_time(), span_s);
+    else if (found.triggered)
+      shows = TickShows::triggered;
+    else if (trigger.mode == TriggerMode::automatic)
+      shows = TickShows::free_run;
+  }
+  // No picture: the screen keeps its last one.
+  if (shows == TickShows::nothing) return false;
+  // Auto without a trigger: the newest samples, untriggered.
+  const bool triggered = shows != TickShows::free_run;
+  const int32_t p = triggered ? found.window_start : sub17bit(write_index, iOrnSayisi);
+  const int32_t trigger_offset = triggered ? sub17bit(found.trigger_point, found.window_start) : 0;
 
   // Background.
   gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
@@ -118,11 +167,21 @@ bool draw_time_picture(int32_t write_index) {
     if (toggle_active(kChannels[ch].lines_radio)) draw_channel_trace(ch, 1, p);
   }
 
+  if (uses_level(trigger.mode)) draw_trigger_markers(trigger, search, triggered);
+
   // One redraw request for the whole new picture.
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
+  last_window = {true, p, trigger_offset, triggered};
 
   // The picture's samples, and now and then their measurement.
-  readout_picture(write_index, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2);
+  const PictureLabel label = shows == TickShows::free_run   ? PictureLabel::free_run
+                             : shows == TickShows::captured ? PictureLabel::captured
+                                                            : PictureLabel::triggered;
+  readout_picture(write_index, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2,
+                  trigger_offset, label);
+  // Single has its picture: Stop's event to capture control, which stops the
+  // capture as Stop does; until then the ticks draw nothing.
+  if (tick && shows == TickShows::captured) durdur();
   return true;
 }
 
@@ -142,7 +201,7 @@ gboolean TimeOutFunc(gpointer) {
   const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
   if (shown_view() == View::Spectrum)
     refresh_spectrum(write_index);
-  else if (!draw_time_picture(write_index))
+  else if (!draw_time_picture(write_index, true) && !trigger_run.captured())
     readout_no_picture();
   return TRUE;
 }
@@ -153,7 +212,7 @@ void redraw_screen_if_stopped() {
   const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
   if (shown_view() == View::Spectrum) {
     refresh_spectrum(write_index);
-  } else if (!draw_time_picture(write_index)) {
+  } else if (!draw_time_picture(write_index, false)) {
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
   }

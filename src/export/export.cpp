@@ -12,6 +12,7 @@
 #include "core/hata.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/controls.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/spectrum.h"
@@ -280,10 +281,7 @@ TakenWith taken_with_now() {
   }
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
   taken.reference_volts = ksayiV;
-  GtkWidget* source = lookup_widget(MainWin, "CBTkanal");
-  taken.trigger_channel = source && gtk_combo_box_get_active(GTK_COMBO_BOX(source)) == 1 ? 1 : 0;
-  GtkWidget* rising = lookup_widget(MainWin, "RBTriggerUp");
-  taken.trigger_rising = !rising || gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(rising));
+  taken.trigger = trigger_settings_now();
   const ReadoutValues& shown = readout_values();
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = picture.valid && picture.on[t];

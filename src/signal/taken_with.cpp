@@ -79,6 +79,19 @@ TextPairs spectrum_texts(const TakenWith& taken) {
 
 }  // namespace
 
+std::string trigger_text(const TriggerSettings& trigger) {
+  static const char* const kModes[kTriggerModes] = {"Zero crossing", "Normal", "Auto", "Single"};
+  std::string text = kModes[static_cast<int>(trigger.mode)];
+  text += trigger.channel == 1 ? " C2" : " C1";
+  text += trigger.slope == TriggerSlope::rising    ? " rising"
+          : trigger.slope == TriggerSlope::falling ? " falling"
+                                                   : "";
+  if (!uses_level(trigger.mode)) return text;
+  std::string level = fixed(trigger.level_volts, 2);
+  if (level == "-0.00") level = "0.00";
+  return text + " " + level + " V at " + std::to_string(trigger.position_percent) + " %";
+}
+
 TextPairs picture_texts(const TakenWith& taken) {
   if (taken.view == View::Spectrum) return spectrum_texts(taken);
   TextPairs texts = {
@@ -92,8 +105,7 @@ TextPairs picture_texts(const TakenWith& taken) {
       {"Ondulo:MathVoltsPerDiv", taken.volts_per_div[kTraceMath]},
       {"Ondulo:Math", math_name(taken.math_function)},
       {"Ondulo:ReferenceVolts", fixed(taken.reference_volts, 2)},
-      {"Ondulo:Trigger", std::string(taken.trigger_channel == 1 ? "C2" : "C1") +
-                             (taken.trigger_rising ? " rising" : " falling")},
+      {"Ondulo:Trigger", trigger_text(taken.trigger)},
   };
   texts.emplace_back("Ondulo:Channels", channels_on(taken));
 
@@ -131,7 +143,7 @@ std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
   csv.reserve(csv.size() + static_cast<size_t>(samples.count) * 48);
   // Nanoseconds resolve one sample at any rate a sound card has.
   for (int32_t i = 0; i < samples.count; ++i) {
-    csv += fixed(i / samples.rate, 9);
+    csv += fixed((i - samples.trigger_offset) / samples.rate, 9);
     for (int t = 0; t < kTraceCount; ++t)
       if (samples.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
     csv += "\n";

@@ -16,6 +16,7 @@
 #include "signal/picture_samples.h"
 #include "signal/spectrum_picture.h"
 #include "signal/traces.h"
+#include "signal/trigger.h"
 #include "signal/view.h"
 
 struct TakenWith {
@@ -26,15 +27,19 @@ struct TakenWith {
   std::string volts_per_div[kTraceCount];                 // as CBK1olcek, CBK2olcek, CBKFolcek show them
   MathFunction math_function = MathFunction::c1_plus_c2;  // as GetFuncNo
   double reference_volts = 0;                             // sbRefVolt
-  int trigger_channel = 0;                                // 0: C1, 1: C2
-  bool trigger_rising = true;
-  bool on[kTraceCount] = {false, false, false};  // traces the picture shows
-  TraceReadout readout[kTraceCount];             // what the read-out shows, in volts
-  View view = View::Time;                        // what the picture shows
+  TriggerSettings trigger;                                // mode, source, edge, level, position
+  bool on[kTraceCount] = {false, false, false};           // traces the picture shows
+  TraceReadout readout[kTraceCount];                      // what the read-out shows, in volts
+  View view = View::Time;                                 // what the picture shows
   // The spectrum view's settings and each trace's peak (view Spectrum).
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
 };
+
+// How the picture was triggered: "Zero crossing C1 rising", or for the modes
+// with a level also the level in volts and the position, as in
+// "Normal C1 rising 0.25 V at 10 %".
+std::string trigger_text(const TriggerSettings& trigger);
 
 // "Ondulo 1.0.0".
 std::string software_name();
@@ -45,7 +50,7 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Software, Creation Time, Source, Ondulo:SampleRate ("192000"),
 // Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
 // Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
-// Ondulo:Trigger ("C1 rising"), Ondulo:Channels ("C1,Cf": the traces on),
+// Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
 // then for each trace on (C1, C2, Math) each read-out value that it has:
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
 // read-out shows them ("1.000 kHz", "3.00 V").
@@ -62,7 +67,8 @@ TextPairs picture_texts(const TakenWith& taken);
 
 // The samples file: one "# <key>: <value>" line per pair of picture_texts,
 // a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
-// one row per sample: the time from the trigger point in seconds, then each
+// one row per sample: the time from the trigger point in seconds (negative
+// before it; from the first sample of an untriggered picture), then each
 // trace's sample times the reference voltage. samples.trace[t] must hold
 // samples.count values for every trace t that samples.on[t] names.
 std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);

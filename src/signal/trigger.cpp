@@ -97,6 +97,43 @@ TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t
   return out;
 }
 
+TriggerSearch trigger_search_for(const TriggerSettings& settings, int32_t samples_on_screen,
+                                 float samples_per_pixel, float pixels_per_volt, float reference_volts) {
+  TriggerSearch search;
+  search.mode = settings.mode;
+  search.slope = settings.slope;
+  search.slope_distance = trigger_slope_distance(samples_per_pixel);
+  if (!uses_level(settings.mode)) return search;
+  search.level = reference_volts > 0 ? static_cast<float>(settings.level_volts / reference_volts) : 0.0f;
+  search.hysteresis = trigger_hysteresis(level_step_volts(pixels_per_volt) * 10, reference_volts);
+  search.pre_samples = pre_trigger_samples(samples_on_screen, settings.position_percent);
+  return search;
+}
+
+double level_step_volts(float pixels_per_volt) {
+  if (!(pixels_per_volt > 0)) return 0;
+  return kDivisionPixels / static_cast<double>(pixels_per_volt) / 10;
+}
+
+void TriggerRun::armed(int64_t now) {
+  last_trigger_ = now;
+  captured_ = false;
+}
+
+TickShows TriggerRun::tick(TriggerMode mode, bool triggered, int64_t now, double screen_span_s) {
+  if (mode != TriggerMode::single) captured_ = false;
+  if (captured_) return TickShows::nothing;
+  if (triggered) {
+    last_trigger_ = now;
+    if (mode != TriggerMode::single) return TickShows::triggered;
+    captured_ = true;
+    return TickShows::captured;
+  }
+  if (mode == TriggerMode::automatic && auto_free_runs(now, last_trigger_, screen_span_s))
+    return TickShows::free_run;
+  return TickShows::nothing;
+}
+
 bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s) {
   const double wait = std::max(100000.0, screen_span_s * 1e6);
   return static_cast<double>(now - last_trigger) >= wait;

@@ -101,9 +101,50 @@ struct TriggerOutcome {
 TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t samples_on_screen,
                               const TriggerSearch& search);
 
+// The trigger as the controls set it.
+struct TriggerSettings {
+  TriggerMode mode = TriggerMode::zero_crossing;
+  int channel = 0;  // 0: C1, 1: C2
+  TriggerSlope slope = TriggerSlope::rising;
+  double level_volts = 0;    // modes with a level
+  int position_percent = 0;  // modes with a level; zero crossing keeps the left edge
+};
+
+// The search a tick makes for `settings`, with the time base's samples per
+// pixel, the trigger channel's pixels per volt and the volts a full-scale
+// sample stands for.
+TriggerSearch trigger_search_for(const TriggerSettings& settings, int32_t samples_on_screen,
+                                 float samples_per_pixel, float pixels_per_volt, float reference_volts);
+
+// What the "<" and ">" buttons add to or take from the level: a tenth of the
+// trigger channel's division, in volts.
+double level_step_volts(float pixels_per_volt);
+
 // Auto mode: true when no trigger was found since `last_trigger` (monotonic
 // microseconds) for the longer of 100 ms and the screen's time span.
 bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s);
+
+// What the modes remember from tick to tick, and what a tick shows.
+enum class TickShows {
+  nothing,    // keep the last picture
+  triggered,  // a triggered picture
+  free_run,   // Auto: the newest samples, untriggered
+  captured,   // Single: the triggered picture that stays; capture stops
+};
+class TriggerRun {
+ public:
+  // Capture (re)started at `now`: Single is armed again, Auto waits afresh.
+  void armed(int64_t now);
+  // A tick at `now` whose search found a trigger or not, with the screen's
+  // time span in seconds.
+  TickShows tick(TriggerMode mode, bool triggered, int64_t now, double screen_span_s);
+  // Single has its picture: ticks show nothing until armed again.
+  bool captured() const { return captured_; }
+
+ private:
+  int64_t last_trigger_ = 0;
+  bool captured_ = false;
+};
 
 // The trigger point and level markers of the modes with a level, in the
 // trigger channel's colour: a small triangle hanging from the top edge at the

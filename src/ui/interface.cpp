@@ -495,7 +495,7 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
 
   // Trigger.
   GtkWidget* table3 = panel_frame(names, column, TRUE, "frame6", "label29", N_("<b> Trigger </b>"),
-                                  "alignment7", "table3", 3, 6);
+                                  "alignment7", "table3", 4, 6);
   attach(table3, names.add(left_label(N_("Channel")), "label35"), 0, 1, 0, 1, kFill, kNone);
   attach(table3, names.add(left_label(N_(":")), "label79"), 1, 2, 0, 1, kFill, kNone);
   static const char* const kTriggerChannels[] = {N_("Channel 1"), N_("Channel 2")};
@@ -529,6 +529,26 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   tip(tooltips, falling, N_("Tetikleme düşen kenarda."));
   gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(falling), FALSE);
   add(falling, names.add(shown(gtk_image_new_from_stock("gtk-go-down", GTK_ICON_SIZE_MENU)), "image12"));
+  // The trigger mode and, for the modes with a level, where the trigger
+  // point stands on the screen: one row under the others, its two lists in
+  // a box as wide as the rows above, so that no column changes width.
+  attach(table3, names.add(left_label(N_("Mode")), "LTkip"), 0, 1, 3, 4, kFill, kNone);
+  attach(table3, names.add(left_label(N_(":")), "LTkipiki"), 1, 2, 3, 4, kFill, kNone);
+  GtkWidget* mode_box = names.add(shown(gtk_hbox_new(FALSE, 3)), "hboxTkip");
+  attach(table3, mode_box, 2, 6, 3, 4, kFill, kNone);
+  static const char* const kTriggerModes[] = {N_("Zero crossing"), N_("Normal"), N_("Auto"), N_("Single")};
+  GtkWidget* mode = names.add(text_combo(kTriggerModes), "CBTkip");
+  pack(mode_box, mode, TRUE, TRUE, 0);
+  // Asks for less than its longest entry: the row above is wider anyway.
+  gtk_widget_set_size_request(mode, 80, -1);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(mode), 0);
+  tip(tooltips, mode, N_("Trigger mode."));
+  static const char* const kTriggerPositionTexts[] = {N_("0 %"), N_("10 %"), N_("50 %"), N_("90 %")};
+  GtkWidget* position = names.add(text_combo(kTriggerPositionTexts), "CBTkonum");
+  pack(mode_box, position, FALSE, FALSE, 0);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(position), 0);
+  gtk_widget_set_sensitive(position, FALSE);
+  tip(tooltips, position, N_("Where the trigger point stands on the screen."));
 
   // The spectrum's settings, in the trigger frame's place while the
   // spectrum shows.
@@ -869,6 +889,9 @@ const Connection kMainWinConnections[] = {
     {"CBKFolcek", "changed", G_CALLBACK(on_CBKFolcek_changed)},
     {"HSKFypoz", "value_changed", G_CALLBACK(on_HSKFypoz_value_changed)},
     {"BTSeviyesifir", "clicked", G_CALLBACK(on_BTSeviyesifir_clicked)},
+    {"button8", "clicked", G_CALLBACK(on_button8_clicked)},
+    {"button9", "clicked", G_CALLBACK(on_button9_clicked)},
+    {"CBTkip", "changed", G_CALLBACK(on_CBTkip_changed)},
     {"sbRefVolt", "value_changed", G_CALLBACK(on_sbRefVolt_value_changed)},
     {"CBZolcek", "changed", G_CALLBACK(on_CBZolcek_changed)},
     {"Bbasla", "clicked", G_CALLBACK(on_Bbasla_clicked)},

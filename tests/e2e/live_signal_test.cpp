@@ -664,7 +664,7 @@ TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
   EXPECT_EQ(chunk("Ondulo:C1RMS"), run("text LK1rms"));
   EXPECT_EQ(chunk("Ondulo:SampleRate"), std::to_string(static_cast<long>(rate)));
   EXPECT_EQ(chunk("Ondulo:TimePerDiv"), "1ms/Div");
-  EXPECT_EQ(chunk("Ondulo:Trigger"), "C1 rising");
+  EXPECT_EQ(chunk("Ondulo:Trigger"), "Zero crossing C1 rising");
   EXPECT_EQ(chunk("Source"), run("text Laygit"));
   g_object_unref(png);
 

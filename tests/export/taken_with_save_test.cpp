@@ -88,7 +88,7 @@ TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
   EXPECT_EQ(chunk("Ondulo:MathVoltsPerDiv"), "1 V/Div");
   EXPECT_EQ(chunk("Ondulo:Math"), "C1+C2");
   EXPECT_EQ(chunk("Ondulo:ReferenceVolts"), "3.00");
-  EXPECT_EQ(chunk("Ondulo:Trigger"), "C1 rising");
+  EXPECT_EQ(chunk("Ondulo:Trigger"), "Zero crossing C1 rising");
   EXPECT_EQ(chunk("Ondulo:Channels"), "C1");
   // The read-out's values, as it shows them (this locale's decimal sign is a dot).
   EXPECT_EQ(chunk("Ondulo:C1Frequency"), label_text("LK1frekans"));

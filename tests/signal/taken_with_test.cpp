@@ -20,8 +20,8 @@ TakenWith example() {
   t.volts_per_div[kTraceMath] = "20 V/Div";
   t.math_function = MathFunction::c2_minus_c1;
   t.reference_volts = 3.0f;
-  t.trigger_channel = 1;
-  t.trigger_rising = false;
+  t.trigger.channel = 1;
+  t.trigger.slope = TriggerSlope::falling;
   t.on[kTraceC1] = t.on[kTraceMath] = true;
   t.readout[kTraceC1] = TraceReadout{1000.0, 3.0, 1.0606602, -0.0123};
   t.readout[kTraceMath] = TraceReadout{std::nullopt, 0.0, 0.0, 0.0};  // a flat trace has no frequency
@@ -41,7 +41,7 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
       {"Ondulo:MathVoltsPerDiv", "20 V/Div"},
       {"Ondulo:Math", "C2-C1"},
       {"Ondulo:ReferenceVolts", "3.00"},
-      {"Ondulo:Trigger", "C2 falling"},
+      {"Ondulo:Trigger", "Zero crossing C2 falling"},
       {"Ondulo:Channels", "C1,Cf"},
       {"Ondulo:C1Frequency", "1.000 kHz"},
       {"Ondulo:C1PeakToPeak", "3.00 V"},
@@ -175,6 +175,51 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   SpectrumPicture none;
   none.on[kTraceC1] = true;
   EXPECT_EQ(lines_of(spectrum_csv(taken, none)).back(), "frequency_Hz,C1_dBV");
+}
+
+TEST(PictureTexts, TriggerSaysModeSourceEdgeLevelAndPosition) {
+  struct Case {
+    TriggerMode mode;
+    int channel;
+    TriggerSlope slope;
+    double level;
+    int percent;
+    const char* text;
+  } cases[] = {
+      {TriggerMode::zero_crossing, 0, TriggerSlope::rising, 0, 0, "Zero crossing C1 rising"},
+      {TriggerMode::zero_crossing, 1, TriggerSlope::falling, 0, 0, "Zero crossing C2 falling"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.25, 10, "Normal C1 rising 0.25 V at 10 %"},
+      {TriggerMode::automatic, 1, TriggerSlope::falling, -1.5, 50, "Auto C2 falling -1.50 V at 50 %"},
+      {TriggerMode::single, 0, TriggerSlope::rising, -0.001, 90, "Single C1 rising 0.00 V at 90 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.3, 0, "Normal C1 rising 0.30 V at 0 %"},
+  };
+  for (const Case& c : cases) {
+    TriggerSettings t;
+    t.mode = c.mode;
+    t.channel = c.channel;
+    t.slope = c.slope;
+    t.level_volts = c.level;
+    t.position_percent = c.percent;
+    EXPECT_EQ(trigger_text(t), c.text);
+  }
+}
+
+// Time 0 is the trigger point: the samples before it have negative times.
+TEST(SamplesCsv, TimeZeroAtTheTriggerPoint) {
+  TakenWith taken = example();
+  taken.on[kTraceMath] = false;
+  PictureSamples s;
+  s.valid = true;
+  s.rate = 1000;
+  s.count = 4;
+  s.trigger_offset = 2;
+  s.on[kTraceC1] = true;
+  s.trace[kTraceC1] = {-0.5f, -0.25f, 0.25f, 0.5f};
+  const std::vector<std::string> lines = lines_of(samples_csv(taken, s));
+  const std::vector<std::string> rows(lines.end() - 4, lines.end());
+  const std::vector<std::string> expected = {"-0.002000000,-1.5", "-0.001000000,-0.75", "0.000000000,0.75",
+                                             "0.001000000,1.5"};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST(SamplesCsv, NameBesideThePicture) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <vector>
 
 namespace {
 
@@ -364,6 +364,74 @@ TEST(LevelTrigger, SettingsFromTheControls) {
   EXPECT_TRUE(auto_free_runs(100 * ms, 0, 0.01)) << "100 ms at the fast time bases";
   EXPECT_FALSE(auto_free_runs(499 * ms, 0, 0.5));
   EXPECT_TRUE(auto_free_runs(1500 * ms, 1000 * ms, 0.5)) << "a screen span at 50 ms/Div";
+}
+
+// What a run of ticks shows in each mode: one step per tick, 40 ms apart,
+// at 1ms/Div (screen span 10 ms: Auto waits 100 ms).
+TEST(TriggerRunTest, TicksOfEachMode) {
+  struct Step {
+    bool triggered;
+    TickShows shows;
+  };
+  using S = TickShows;
+  struct Case {
+    TriggerMode mode;
+    std::vector<Step> steps;
+  } cases[] = {
+      {TriggerMode::zero_crossing,
+       {{true, S::triggered},
+        {false, S::nothing},
+        {false, S::nothing},
+        {false, S::nothing},
+        {true, S::triggered}}},
+      {TriggerMode::normal,
+       {{false, S::nothing},
+        {false, S::nothing},
+        {false, S::nothing},
+        {false, S::nothing},
+        {true, S::triggered}}},
+      // Auto: free-runs from 100 ms without a trigger, triggers again at once.
+      {TriggerMode::automatic,
+       {{false, S::nothing},
+        {false, S::nothing},
+        {false, S::free_run},
+        {false, S::free_run},
+        {true, S::triggered},
+        {false, S::nothing},
+        {false, S::nothing},
+        {false, S::free_run}}},
+      // Single: the first trigger is captured, then nothing until armed.
+      {TriggerMode::single,
+       {{false, S::nothing},
+        {true, S::captured},
+        {true, S::nothing},
+        {false, S::nothing},
+        {true, S::nothing}}},
+  };
+  constexpr int64_t kTick = 40000;
+  for (const Case& c : cases) {
+    TriggerRun run;
+    run.armed(1000000);
+    int64_t now = 1000000;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      now += kTick;
+      EXPECT_EQ(run.tick(c.mode, c.steps[i].triggered, now, 0.01), c.steps[i].shows)
+          << static_cast<int>(c.mode) << " tick " << i;
+    }
+  }
+  // Start arms Single again; another mode forgets the capture.
+  TriggerRun run;
+  run.armed(0);
+  EXPECT_EQ(run.tick(TriggerMode::single, true, 40000, 0.01), TickShows::captured);
+  EXPECT_TRUE(run.captured());
+  run.armed(80000);
+  EXPECT_FALSE(run.captured());
+  EXPECT_EQ(run.tick(TriggerMode::single, true, 120000, 0.01), TickShows::captured);
+  EXPECT_EQ(run.tick(TriggerMode::normal, true, 160000, 0.01), TickShows::triggered);
+  // Auto at 50 ms/Div waits a screen span, half a second.
+  run.armed(0);
+  EXPECT_EQ(run.tick(TriggerMode::automatic, false, 480000, 0.5), TickShows::nothing);
+  EXPECT_EQ(run.tick(TriggerMode::automatic, false, 520000, 0.5), TickShows::free_run);
 }
 
 TEST(MarkerVertices, ExactShapes) {

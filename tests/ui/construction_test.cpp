@@ -82,6 +82,9 @@ const Connection kConnections[] = {
     {kMain, "CBKFolcek", "changed", H(on_CBKFolcek_changed)},
     {kMain, "HSKFypoz", "value_changed", H(on_HSKFypoz_value_changed)},
     {kMain, "BTSeviyesifir", "clicked", H(on_BTSeviyesifir_clicked)},
+    {kMain, "button8", "clicked", H(on_button8_clicked)},
+    {kMain, "button9", "clicked", H(on_button9_clicked)},
+    {kMain, "CBTkip", "changed", H(on_CBTkip_changed)},
     {kMain, "sbRefVolt", "value_changed", H(on_sbRefVolt_value_changed)},
     {kMain, "CBZolcek", "changed", H(on_CBZolcek_changed)},
     {kMain, "Bbasla", "clicked", H(on_Bbasla_clicked)},
@@ -155,7 +158,7 @@ TEST(Construction, EveryHandlerIsConnectedOnceToItsWidgetAndSignal) {
   }
   // Controls the refresh reads from their widgets have no handler at all.
   for (const char* name : {"RBfonk1", "RBTriggerUp", "RBK1nokta", "RBK1cizgi", "CHBsifirisareti", "CBbicim",
-                           "CBTkanal", "HSTseviye", "button8", "button9", "Maraccubugu", "Mgrafikgosterge"}) {
+                           "CBTkanal", "CBTkonum", "HSTseviye", "Maraccubugu", "Mgrafikgosterge"}) {
     GtkWidget* widget = lookup_widget(windows.tops[kMain], name);
     EXPECT_EQ(g_signal_handler_find(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr), 0u)
         << name;

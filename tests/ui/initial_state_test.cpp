@@ -239,6 +239,12 @@ TEST(InitialState, SettingsPageSelections) {
   EXPECT_EQ(combo_text("CBbicim"), "png");
   EXPECT_EQ(combo_text("CBarayakoy"), "\"-\"");
   EXPECT_EQ(combo_text("CBTkanal"), "Channel 1");
+  // The trigger mode row: today's search, the position list insensitive
+  // while the mode has no level.
+  EXPECT_EQ(combo_text("CBTkip"), "Zero crossing");
+  EXPECT_EQ(combo_text("CBTkonum"), "0 %");
+  EXPECT_FALSE(gtk_widget_get_sensitive(test::widget("CBTkonum")));
+  EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("CBTkip")));
 
   struct Entries {
     const char* name;
@@ -248,6 +254,8 @@ TEST(InitialState, SettingsPageSelections) {
       {"CBbicim", {"png", "jpeg", "bmp"}},
       {"CBarayakoy", {"\"-\"", "\"_\"", "Nothing"}},
       {"CBTkanal", {"Channel 1", "Channel 2"}},
+      {"CBTkip", {"Zero crossing", "Normal", "Auto", "Single"}},
+      {"CBTkonum", {"0 %", "10 %", "50 %", "90 %"}},
       // The five volt ranges, then the millivolt ranges for line-level signals.
       {"CBK1olcek",
        {"20 V/Div", "10 V/Div", "5 V/Div", "2 V/Div", "1 V/Div", "500 mV/Div", "200 mV/Div", "100 mV/Div",

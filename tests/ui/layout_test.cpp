@@ -120,7 +120,9 @@ TEST_F(Layout, TriggerAndRunModeFrames) {
   expect_left_to_right({"label36", "label80", "HSTseviye"});
   expect_left_to_right({"label81", "label82", "hbox19"});
   expect_left_to_right({"RBTriggerUp", "RBTriggerDown"});
-  expect_top_to_bottom({"label35", "label36", "label81"});
+  expect_top_to_bottom({"label35", "label36", "label81", "LTkip"});
+  expect_left_to_right({"LTkip", "LTkipiki", "CBTkip", "CBTkonum"});
+  expect_same_row({"LTkip", "LTkipiki", "CBTkip", "CBTkonum"});
   expect_left_to_right({"label59", "label74", "sbRefVolt"});
   expect_left_to_right({"label13", "label75", "CBZolcek"});
   expect_top_to_bottom({"label59", "label13", "hbox31"});

@@ -223,6 +223,11 @@ const NamedWidget kMainWin[] = {
     {"hbox19", gtk_hbox_get_type},
     {"RBTriggerUp", gtk_radio_button_get_type},
     {"image11", gtk_image_get_type},
+    {"LTkip", gtk_label_get_type},
+    {"LTkipiki", gtk_label_get_type},
+    {"hboxTkip", gtk_hbox_get_type},
+    {"CBTkip", gtk_combo_box_get_type},
+    {"CBTkonum", gtk_combo_box_get_type},
     {"RBTriggerDown", gtk_radio_button_get_type},
     {"image12", gtk_image_get_type},
     // run mode
