@@ -93,4 +93,43 @@ TEST(TriggerLevel, ZeroButtonPutsTheSliderBackAtZero) {
   EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0);
 }
 
+// The level slider and its buttons follow the mode: in "Zero crossing" the
+// slider is insensitive at 0 and "<" ">" do nothing; in the modes with a
+// level they step by a tenth of the trigger channel's volts per division.
+TEST(TriggerLevel, ButtonsStepATenthOfTheTriggerChannelsDivision) {
+  display_test::start_display();
+  GtkWidget* slider = test::widget("HSTseviye");
+  GtkAdjustment* adj = gtk_range_get_adjustment(GTK_RANGE(slider));
+  const auto click = [](const char* name) { gtk_button_clicked(GTK_BUTTON(test::widget(name))); };
+  click("button9");
+  EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0) << "no action in Zero crossing";
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    display_test::set_combo("CBTkip", mode);
+    EXPECT_TRUE(gtk_widget_get_sensitive(slider));
+    EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("CBTkonum")));
+    display_test::set_combo("CBK1olcek", 4);  // 1 V/Div
+    click("button9");
+    click("button9");
+    EXPECT_NEAR(gtk_adjustment_get_value(adj), 0.2, 1e-9);
+    display_test::set_combo("CBK1olcek", 0);  // 20 V/Div
+    click("button8");
+    EXPECT_NEAR(gtk_adjustment_get_value(adj), -1.8, 1e-9);
+    // Triggered on C2 (at 2 V/Div), its own division counts.
+    display_test::set_combo("CBK2olcek", 3);
+    display_test::set_combo("CBTkanal", 1);
+    click("button9");
+    EXPECT_NEAR(gtk_adjustment_get_value(adj), -1.6, 1e-9);
+    display_test::set_combo("CBTkanal", 0);
+    click("BTSeviyesifir");
+    EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0);
+    click("button9");
+    // Back in Zero crossing: insensitive again, at 0.00.
+    display_test::set_combo("CBTkip", 0);
+    EXPECT_FALSE(gtk_widget_get_sensitive(slider));
+    EXPECT_FALSE(gtk_widget_get_sensitive(test::widget("CBTkonum")));
+    EXPECT_EQ(gtk_adjustment_get_value(adj), 0.0);
+  }
+}
+
 }  // namespace

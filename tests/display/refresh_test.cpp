@@ -207,6 +207,66 @@ TEST_F(TickTest, NothingTriggersKeepsThePicture) {
   for (int c = 0; c < 300; c += 5) ASSERT_EQ(s.at(20 + c, expected_row(c, 49488, sine1, 30.0, 0)), kOrange);
 }
 
+// ---- the settable trigger ----
+
+// Normal at 0.3 V (0.1 at the 3 V reference), the trigger point at 50 %: the
+// window holds 240 samples before it, and the trigger point and the level are
+// marked in channel 1's colour. "Zero crossing" on the same rings draws
+// neither marker.
+TEST_F(TickTest, LevelModeWindowAroundTheTriggerPointWithMarkers) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_combo("CBTkip", 1);
+  display_test::set_combo("CBTkonum", 2);
+  for (int i = 0; i < 3; ++i) gtk_button_clicked(GTK_BUTTON(test::widget("button9")));
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  GdkPixbuf* background = display_test::snapshot(APaktif);
+  {
+    display_test::Screen s;
+    // 0.5 sin reaches 0.1 at the 4th sample of a period (0.0975 at the 3rd).
+    // Newest trigger point 50000 - 480 + 240 = 49760: 518 x 96 + 4 = 49732.
+    const int32_t start = 49732 - 240;
+    for (int c = 0; c < 300; c += 7) {
+      SCOPED_TRACE(c);
+      const int y = expected_row(c, start, sine1, 30.0, 0);
+      if (y > 8 && (c < 290 || std::abs(y - 142) > 6)) {
+        ASSERT_EQ(s.at(20 + c, y), kOrange);
+      }
+    }
+    EXPECT_EQ(s.at(170, 2), kOrange) << "trigger point marker at the middle";
+    EXPECT_EQ(s.at(317, 142), kOrange) << "level marker at the right edge";
+  }
+  display_test::set_combo("CBTkip", 0);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  EXPECT_EQ(s.at(170, 2), test::pixel(background, 170, 2));
+  EXPECT_EQ(s.at(317, 142), test::pixel(background, 317, 142));
+  // Today's trigger point, at the left edge: 49440.
+  for (int c = 0; c < 300; c += 7) ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kOrange);
+  g_object_unref(background);
+}
+
+// Auto on silence draws the newest samples as a flat line and says "Auto";
+// once the signal triggers again the label goes.
+TEST_F(TickTest, AutoDrawsSilenceUntriggered) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_combo("CBTkip", 2);
+  display_test::fill_rings([](int32_t) { return 0.0f; }, [](int32_t) { return 0.0f; });
+  start_refresh_timer();  // Start: Auto waits 100 ms before it free-runs
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen before;
+  EXPECT_NE(before.at(100, 151), kOrange) << "nothing yet";
+  g_usleep(150000);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    for (int c = 0; c < 280; c += 9) ASSERT_EQ(s.at(20 + c, 151), kOrange) << c;
+  }
+  EXPECT_EQ(test::label_text("Ltetik"), "Auto");
+  display_test::fill_rings(sine1, sine1);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  EXPECT_EQ(test::label_text("Ltetik"), "");
+}
+
 // ---- the refresh timer ----
 
 // Live GLib sources whose callback is TimeOutFunc.

@@ -565,19 +565,21 @@ std::string output_of(const std::string& command) {
 }
 
 // A sink of this test's own on the test command's sound server, with the test
-// signal played into it; the program started afterwards records its monitor.
+// signal (or what `synth` makes sox synthesise) played into it; the program
+// started afterwards records its monitor.
 // What the test mixes into it reaches no other test: they all record the
 // server's default sink, at the same time as this one.
 class OwnSink {
  public:
-  OwnSink() : name_("ondulo_own_" + std::to_string(getpid())) {
+  explicit OwnSink(const std::string& synth = "sine 1000 sine 250 vol 0.5")
+      : name_("ondulo_own_" + std::to_string(getpid())) {
     module_ = output_of("pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2");
     if (module_.empty() || module_.find_first_not_of("0123456789") != std::string::npos) {
       module_.clear();
       return;
     }
     setenv("PULSE_SOURCE", (name_ + ".monitor").c_str(), 1);
-    signal_ = std::make_unique<Player>(name_, "sine 1000 sine 250 vol 0.5");
+    signal_ = std::make_unique<Player>(name_, synth);
   }
   ~OwnSink() {
     signal_.reset();
@@ -613,6 +615,116 @@ TEST_F(LiveScopeOwnSink, ReadoutSaysWhenTheSignalNeverCrossesZero) {
   lifted.stop();
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "")
       << "the next triggered picture ends the wait";
+}
+
+// The trigger modes on signals of the test's own: a sine of 0.15 V riding on
+// 0.3 V (0.05 and 0.1 at the 3 V reference), never near zero, and silence.
+class TriggerModes : public LiveScope {
+ protected:
+  explicit TriggerModes(const std::string& synth) : sink_(synth) {}
+  void SetUp() override {
+    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
+    LiveScope::SetUp();
+  }
+  OwnSink sink_;
+};
+
+class OffsetSine : public TriggerModes {
+ protected:
+  OffsetSine() : TriggerModes("sine 1000 vol 0.05 dcshift 0.1") {}
+};
+
+TEST_F(OffsetSine, TriggersInNormalAtItsLevelAndNotOnZeroCrossings) {
+  run("set-active TBK1ac 1");
+  EXPECT_EQ(run("text CBTkip"), "Zero crossing");
+  start_capture();
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "")
+      << "a signal that never comes near zero does not trigger on zero crossings";
+  const unsigned long waiting = frames();
+  sleep_ms(400);
+  EXPECT_EQ(frames(), waiting) << "no picture without a trigger";
+
+  // Normal, the level three steps of a tenth of 1 V/Div up: 0.30 V.
+  run("combo CBTkip 1");
+  EXPECT_EQ(run("sensitive HSTseviye"), "1");
+  for (int i = 0; i < 3; ++i) run("click button9");
+  EXPECT_NEAR(std::strtod(run("value HSTseviye").c_str(), nullptr), 0.3, 1e-9);
+  ASSERT_TRUE(wait_frames(5));
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "");
+
+  // The trace starts at the level (row 151 - 0.3 V x 30 = 142) and rises, a
+  // quarter period (7.5 columns) later it is at the top (0.45 V: row 137).
+  bool seen = false;
+  for (int attempt = 1; attempt <= 5 && !seen; ++attempt) {
+    Picture shot = screen();
+    Trace t = trace_of(shot, kChannel1Colour, kTriggerColumn, kTriggerColumn + 8);
+    if (t.present(kTriggerColumn) && t.present(kTriggerColumn + 7)) {
+      const std::vector<int>& first = t.at(kTriggerColumn);
+      const bool at_level = first.front() <= 143 && first.back() >= 141;
+      const bool rises = t.at(kTriggerColumn + 7).front() <= 139;
+      seen = at_level && rises;
+      if (!seen)
+        std::printf("attempt %d: rows %d..%d at the trigger column, %d a quarter period on\n", attempt,
+                    first.front(), first.back(), t.at(kTriggerColumn + 7).front());
+    }
+    if (!seen) wait_frames(3);
+  }
+  EXPECT_TRUE(seen) << "the trace starts at 0.3 V and rises";
+
+  // Back to "Zero crossing": the level slider is insensitive at 0 again and
+  // nothing triggers.
+  run("combo CBTkip 0");
+  EXPECT_EQ(run("sensitive HSTseviye"), "0");
+  EXPECT_EQ(std::strtod(run("value HSTseviye").c_str(), nullptr), 0.0);
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "");
+}
+
+class Silence : public TriggerModes {
+ protected:
+  Silence() : TriggerModes("sine 0 vol 0") {}
+};
+
+TEST_F(Silence, AutoDrawsAFlatLineAndSaysSo) {
+  run("set-active TBK1ac 1");
+  run("combo CBTkip 2");
+  start_capture();
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Auto"}}, 60), "");
+  ASSERT_TRUE(wait_frames(3)) << "Auto draws at the refresh rate";
+  // Left of the level marker at the right edge.
+  Trace t = trace_of(screen(), kChannel1Colour, kTriggerColumn, kTraceLastColumn - 8);
+  EXPECT_GE(t.columns_present(), 280);
+  EXPECT_GE(t.top(), kZeroRow - 1);
+  EXPECT_LE(t.bottom(), kZeroRow) << "a flat line on zero";
+  // In Normal, silence draws nothing and waits.
+  run("combo CBTkip 1");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "");
+}
+
+// Single on the known signal: one picture stays and the capture stops; Start
+// arms again.
+TEST_F(LiveScope, SingleKeepsOnePictureAndStopsUntilStartArmsAgain) {
+  run("set-active TBK1ac 1");
+  run("combo CBTkip 3");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first Start" : "Start again");
+    const unsigned long before = frames();
+    run("click Bbasla");
+    EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ldurum", "Hazir."}, {"Ltetik", "Captured"}}, 60), "");
+    const unsigned long kept = frames();
+    EXPECT_GE(kept, before + 1);
+    Picture shot = screen();
+    sleep_ms(400);  // ten refresh periods
+    EXPECT_EQ(frames(), kept) << "nothing is drawn after the captured picture";
+    EXPECT_EQ(count_differences(shot, screen()), 0);
+    EXPECT_EQ(count_differences(shot, top_rows(save(), 301)), 0) << "Save keeps the captured picture";
+    EXPECT_EQ(run("text Ltetik"), "Captured");
+    // A feeder gap on a loaded machine may be what was captured; the picture
+    // is still triggered at the level 0 on a rising edge.
+    Trace t = trace_of(shot, kChannel1Colour, kTriggerColumn, kTriggerColumn + 3);
+    ASSERT_TRUE(t.present(kTriggerColumn));
+    EXPECT_LE(t.at(kTriggerColumn).front(), kZeroRow);
+    EXPECT_GE(t.at(kTriggerColumn).back(), kZeroRow - 7) << "the trace starts at the level";
+  }
 }
 
 TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
