@@ -116,6 +116,28 @@ void BM_TickRejecting3000Candidates(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRejecting3000Candidates)->Unit(benchmark::kMicrosecond);
 
+// A whole tick in Normal at 50 ms/Div whose level (0.9 V, above the 0.75 V
+// sine at the 3 V reference) never triggers: the search reads its whole
+// span, and nothing is drawn.
+void BM_TickNormalNoTrigger_N96000(benchmark::State& state) {
+  prepare(192000, 0, 192);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkip")), 1);
+  gtk_range_set_value(GTK_RANGE(lookup_widget(MainWin, "HSTseviye")), 0.9);
+  for (auto _ : state) benchmark::DoNotOptimize(TimeOutFunc(nullptr));
+}
+BENCHMARK(BM_TickNormalNoTrigger_N96000)->Unit(benchmark::kMicrosecond);
+
+// A triggering tick in Normal at 50 ms/Div with the trigger point at 50 %,
+// with its markers.
+void BM_TriggeringTickNormal_N96000(benchmark::State& state) {
+  prepare(192000, 0, 192);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkip")), 1);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkonum")), 2);
+  gtk_range_set_value(GTK_RANGE(lookup_widget(MainWin, "HSTseviye")), 0.3);
+  for (auto _ : state) tick_and_sync();
+}
+BENCHMARK(BM_TriggeringTickNormal_N96000)->Unit(benchmark::kMicrosecond);
+
 // One update of the read-out under the screen, all three traces on, as the
 // tick makes it four times a second: the picture's samples kept with their
 // levels in one pass, the frequency over the newest samples, the labels. The
