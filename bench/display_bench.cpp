@@ -116,13 +116,20 @@ void BM_TickRejecting3000Candidates(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRejecting3000Candidates)->Unit(benchmark::kMicrosecond);
 
+// Normal at 50 ms/Div, 192000/s, with the level at `level` volts and the
+// trigger position entry `position`.
+void prepare_normal(double level, int position) {
+  prepare(192000, 0, 192);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkip")), 1);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkonum")), position);
+  gtk_range_set_value(GTK_RANGE(lookup_widget(MainWin, "HSTseviye")), level);
+}
+
 // A whole tick in Normal at 50 ms/Div whose level (0.9 V, above the 0.75 V
 // sine at the 3 V reference) never triggers: the search reads its whole
 // span, and nothing is drawn.
 void BM_TickNormalNoTrigger_N96000(benchmark::State& state) {
-  prepare(192000, 0, 192);
-  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkip")), 1);
-  gtk_range_set_value(GTK_RANGE(lookup_widget(MainWin, "HSTseviye")), 0.9);
+  prepare_normal(0.9, 0);
   for (auto _ : state) benchmark::DoNotOptimize(TimeOutFunc(nullptr));
 }
 BENCHMARK(BM_TickNormalNoTrigger_N96000)->Unit(benchmark::kMicrosecond);
@@ -130,10 +137,7 @@ BENCHMARK(BM_TickNormalNoTrigger_N96000)->Unit(benchmark::kMicrosecond);
 // A triggering tick in Normal at 50 ms/Div with the trigger point at 50 %,
 // with its markers.
 void BM_TriggeringTickNormal_N96000(benchmark::State& state) {
-  prepare(192000, 0, 192);
-  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkip")), 1);
-  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBTkonum")), 2);
-  gtk_range_set_value(GTK_RANGE(lookup_widget(MainWin, "HSTseviye")), 0.3);
+  prepare_normal(0.3, 2);
   for (auto _ : state) tick_and_sync();
 }
 BENCHMARK(BM_TriggeringTickNormal_N96000)->Unit(benchmark::kMicrosecond);
