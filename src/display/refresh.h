@@ -1,11 +1,16 @@
 // Screen refresh: the 40 ms tick.
 //
-// Every 40 ms TimeOutFunc looks for the most recent zero crossing of the
-// trigger channel (trigger.h) that still has a full screen of captured
-// samples after it, and if it finds one repaints Ipixmap: background, zero
-// markers, zero axes, the traces C1, C2 and math, then one redraw request.
-// Without a crossing the screen keeps its last picture. In the spectrum view
-// the tick draws the spectrum instead (spectrum.h), with no trigger search.
+// Every 40 ms TimeOutFunc looks for the most recent trigger point of the
+// trigger channel (trigger.h: a zero crossing, or the level in the modes that
+// have one) that still has a full screen of captured samples around it, and
+// if it finds one repaints Ipixmap: background, zero markers, zero axes, the
+// traces C1, C2 and math, in the modes with a level the trigger point and
+// level markers, then one redraw request. Without a trigger the screen keeps
+// its last picture, except that Auto then shows the newest samples
+// untriggered once nothing has triggered for a while; Single keeps its first
+// triggered picture and stops the capture (Start arms it again).
+// In the spectrum view the tick draws the spectrum instead (spectrum.h),
+// with no trigger search.
 //
 // At most one refresh timer exists: start_refresh_timer adds the timeout only
 // when none is alive, and only the timer's own FALSE return (the first tick
@@ -26,5 +31,6 @@ gboolean TimeOutFunc(gpointer data);
 // When no refresh timer runs (capture stopped or never started), draws the
 // picture of the current view once from what the rings hold now, so that a
 // change of view or of a spectrum setting shows at once. A time view without
-// a crossing shows the bare background.
+// a trigger shows the bare background (Auto: the newest samples; Single with
+// a kept picture: that picture).
 void redraw_screen_if_stopped();
