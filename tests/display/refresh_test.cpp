@@ -267,6 +267,39 @@ TEST_F(TickTest, AutoDrawsSilenceUntriggered) {
   EXPECT_EQ(test::label_text("Ltetik"), "");
 }
 
+// Single keeps its picture: the capturing tick draws it and says "Captured",
+// later ticks draw nothing, and a redraw while capture is stopped (a change of
+// view) draws that picture again, not the newest samples.
+TEST_F(TickTest, SingleKeepsItsPictureThroughLaterTicksAndARedrawWhileStopped) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_combo("CBTkip", 3);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  EXPECT_EQ(test::label_text("Ltetik"), "Captured");
+  GdkPixbuf* captured = display_test::snapshot(Ipixmap);
+  // Samples that came in before the stop took effect, of another amplitude:
+  // a new search would draw them.
+  for (int32_t i = 50000; i < 50480; ++i) ring_set(pfInput1, i, 2 * sine1(i));
+  ulPointer.store(50480, std::memory_order_release);
+  const auto same_as_captured = [&] {
+    display_test::Screen s;
+    int differences = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) differences += s.at(x, y) != test::pixel(captured, x, y);
+    return differences;
+  };
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  EXPECT_EQ(same_as_captured(), 0) << "a tick after the capture draws nothing";
+  EXPECT_EQ(test::label_text("Ltetik"), "Captured");
+  redraw_screen_if_stopped();
+  EXPECT_EQ(same_as_captured(), 0) << "the redraw shows the kept picture";
+  // In Normal the same redraw shows the newest trigger point, in the newer
+  // samples.
+  display_test::set_combo("CBTkip", 1);
+  redraw_screen_if_stopped();
+  EXPECT_GT(same_as_captured(), 0);
+  g_object_unref(captured);
+}
+
 // ---- the refresh timer ----
 
 // Live GLib sources whose callback is TimeOutFunc.
