@@ -44,8 +44,12 @@ void prepare(double rate, int time_base, double period, float c1_amplitude = 0.5
     set_active(t, true);
 }
 
-// One tick, the redraw it asks for, and the X server round trip.
+// One tick that draws its picture, the events it leaves, and the X server
+// round trip. The rings stand still here, so every tick would find the
+// picture it drew last and leave the screen alone; forgetting it makes the
+// tick draw, as it does on a live signal.
 void tick_and_sync() {
+  forget_drawn_picture();
   benchmark::DoNotOptimize(TimeOutFunc(nullptr));
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   gdk_flush();  // XSync: waits until the server has drawn everything
@@ -87,16 +91,18 @@ void BM_TriggeringTick_N96000(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggeringTick_N96000)->Unit(benchmark::kMicrosecond);
 
-// The same tick without painting the window: Ipixmap drawing and XSync only.
-void BM_TriggeringTickNoExpose_N480(benchmark::State& state) {
+// A tick that finds the picture the screen shows already: the trigger search
+// and the comparison of what the picture is drawn from.
+void BM_TickSamePicture_N480(benchmark::State& state) {
   prepare(48000, 7, 96);
+  tick_and_sync();
   for (auto _ : state) {
     benchmark::DoNotOptimize(TimeOutFunc(nullptr));
     gdk_flush();
   }
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
-BENCHMARK(BM_TriggeringTickNoExpose_N480)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickSamePicture_N480)->Unit(benchmark::kMicrosecond);
 
 // The background copy alone, with the round trip.
 void BM_BackgroundCopy(benchmark::State& state) {

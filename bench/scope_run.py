@@ -56,6 +56,30 @@ def open_files(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
 
 
+def thread_switches(pid):
+    """Each thread's name and its voluntary context switches so far (each one
+    a wait that ended: a wake-up), by thread id."""
+    found = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            st = status(f"{pid}/task/{tid}")
+            found[int(tid)] = (st["Name"], int(st["voluntary_ctxt_switches"]))
+        except (OSError, KeyError):
+            pass
+    return found
+
+
+def wakeups_per_second(before, after, wall):
+    """Wake-ups per second of each thread seen at both ends, as a list of
+    (name, tid, rate), busiest first."""
+    rows = [(name, tid, (n - before[tid][1]) / wall) for tid, (name, n) in after.items() if tid in before]
+    return sorted(rows, key=lambda r: -r[2])
+
+
+def wakeup_text(rows):
+    return ", ".join(f"{name} {rate:.1f}" for name, _, rate in rows)
+
+
 class Driver:
     """The end-to-end driver's command channel: one line out, one line back."""
 
@@ -136,6 +160,7 @@ def main():
         frames0 = int(driver.ok("frames"))
         t0 = time.monotonic()
         p0, x0 = cpu_seconds(proc.pid), cpu_seconds(args.xserver_pid)
+        w0 = thread_switches(proc.pid)
         load0 = load_average()
         if args.every:
             print(f"[{args.label}] {'minute':>7} {'RSS KiB':>8} {'threads':>7} {'files':>5} {'frames/s':>8}")
@@ -156,6 +181,7 @@ def main():
             time.sleep(min(0.5, max(0.05, t0 + args.seconds - now)))
         t1 = time.monotonic()
         p1, x1 = cpu_seconds(proc.pid), cpu_seconds(args.xserver_pid)
+        w1 = thread_switches(proc.pid)
         frames1 = int(driver.ok("frames"))
         st = status(proc.pid)
         wall = t1 - t0
@@ -164,9 +190,12 @@ def main():
         print(f"[{args.label}] over {wall:.1f} s: program {prog:.2f} % of one core, X server {xsrv:.2f} %, "
               f"together {prog + xsrv:.2f} %; screen drawn {(frames1 - frames0) / wall:.1f} times/s; "
               f"machine load {load0:.1f} to {load1:.1f}", flush=True)
+        wakeups = wakeups_per_second(w0, w1, wall)
+        print(f"[{args.label}] wake-ups per second by thread: {wakeup_text(wakeups)}", flush=True)
         results = {"label": args.label, "rate": rate, "program_cpu": prog, "xserver_cpu": xsrv,
                    "peak_rss_mib": kib(st['VmHWM']) / 1024, "load": [load0, load1],
-                   "redraws_per_s": (frames1 - frames0) / wall}
+                   "redraws_per_s": (frames1 - frames0) / wall,
+                   "wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
         print(f"[{args.label}] peak resident memory (VmHWM) {kib(st['VmHWM']) / 1024:.1f} MiB, "
               f"now {kib(st['VmRSS']) / 1024:.1f} MiB (anonymous {kib(st['RssAnon']) / 1024:.1f}, "
               f"files {kib(st['RssFile']) / 1024:.1f}, shared memory {kib(st['RssShmem']) / 1024:.1f}), "

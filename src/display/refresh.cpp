@@ -1,6 +1,9 @@
 // The 40 ms refresh tick: trigger search, background, zero markers and axes,
-// traces, one redraw request.
+// traces, one copy onto the window.
 #include "display/refresh.h"
+
+#include <climits>
+#include <cstring>
 
 #include "capture/capture.h"
 #include "core/channel_table.h"
@@ -8,6 +11,7 @@
 #include "display/controls.h"
 #include "display/plot.h"
 #include "display/readout.h"
+#include "display/screen.h"
 #include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "display/widgets.h"
@@ -79,6 +83,145 @@ void draw_trigger_markers(const TriggerSettings& trigger, const TriggerSearch& s
   fill();
 }
 
+// Everything a time picture is drawn from. The samples are those from
+// `start` on: a window of the ring that the capture has finished writing
+// does not change until the capture comes round the ring, long after the
+// next tick.
+struct PictureInputs {
+  int32_t start;
+  int32_t count;
+  float samples_per_pixel;
+  float pixels_per_sample;
+  float volts;
+  int32_t position[kTraceCount];
+  float scale[kTraceCount];
+  guint32 colour[kTraceCount];
+  GdkPixmap* background;
+  GdkPixmap* target;
+  unsigned switches;  // bits: trace on, points, lines per trace; markers; axes
+  int math_function;
+  int32_t trigger_channel;
+  int32_t level_row;     // INT_MIN: no level marker
+  int32_t point_column;  // INT_MIN: no trigger point marker
+
+  bool operator==(const PictureInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+constexpr unsigned kMarkersBit = 1u << (3 * kTraceCount);
+constexpr unsigned kAxesBit = kMarkersBit << 1;
+
+guint32 foreground(GdkGC* gc) {
+  if (!gc) return 0;
+  GdkGCValues v;
+  gdk_gc_get_values(gc, &v);  // GDK keeps these on the client side: no round trip
+  return v.foreground.pixel;
+}
+
+// A time picture found by a tick: where it lies and its trigger markers.
+struct TimePicture {
+  int32_t start;
+  int32_t write_index;
+  TriggerSettings trigger;
+  TriggerSearch search;
+  bool triggered;
+};
+
+PictureInputs current_inputs(const TimePicture& picture) {
+  PictureInputs in;
+  std::memset(&in, 0, sizeof in);  // the padding too, for the comparison
+  in.start = picture.start;
+  in.count = iOrnSayisi;
+  in.samples_per_pixel = fSampleNumDivPix;
+  in.pixels_per_sample = fPixDivSampleNum;
+  in.volts = ksayiV;
+  for (int t = 0; t < kTraceCount; ++t) {
+    const Channel& channel = kChannels[t];
+    in.position[t] = *channel.position;
+    in.scale[t] = *channel.pixels_per_volt;
+    in.colour[t] = foreground(*channel.gc);
+    if (toggle_active(channel.on_toggle)) in.switches |= 1u << (3 * t);
+    if (toggle_active(channel.points_radio)) in.switches |= 2u << (3 * t);
+    if (toggle_active(channel.lines_radio)) in.switches |= 4u << (3 * t);
+  }
+  if (toggle_active("CHBsifirisareti")) in.switches |= kMarkersBit;
+  if (toggle_active("CHBsifirekseni")) in.switches |= kAxesBit;
+  in.math_function = (in.switches & (1u << (3 * kTraceMath))) ? static_cast<int>(GetFuncNo()) + 1 : 0;
+  in.background = APaktif;
+  in.target = Ipixmap;
+  in.trigger_channel = picture.trigger.channel;
+  in.level_row = INT_MIN;
+  in.point_column = INT_MIN;
+  if (uses_level(picture.trigger.mode)) {
+    const Channel& channel = kChannels[picture.trigger.channel];
+    in.level_row =
+        trace_row(picture.search.level, RowScale{ksayiV, *channel.pixels_per_volt, *channel.position});
+    if (picture.triggered) in.point_column = trigger_marker_column(picture.trigger.position_percent);
+  }
+  return in;
+}
+
+// The inputs of the picture Ipixmap holds, when screen_inputs_valid.
+PictureInputs screen_inputs;
+bool screen_inputs_valid = false;
+
+// A picture found while nobody could see the screen.
+TimePicture pending;
+bool picture_pending = false;
+
+// Copies the finished Ipixmap onto the window, where image1 shows it: the
+// one copy of the frame. GtkImage paints a state other than the normal one
+// differently, so then (and before image1 has a window) the redraw is
+// left to GTK.
+void show_screen() {
+  GtkWidget* image1 = main_widget("image1");
+  if (!image1) return;
+  if (!gtk_widget_is_drawable(image1) || gtk_widget_get_state(image1) != GTK_STATE_NORMAL) {
+    gtk_widget_queue_draw(image1);
+    return;
+  }
+  const GdkRectangle r = screen_picture_rect(image1);
+  gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
+}
+
+// Draws the time picture into Ipixmap and shows it, unless the screen
+// already holds exactly that picture.
+void draw_picture(const TimePicture& picture) {
+  const PictureInputs inputs = current_inputs(picture);
+  if (screen_inputs_valid && inputs == screen_inputs) return;
+  screen_inputs = inputs;
+  screen_inputs_valid = Ipixmap != nullptr;
+
+  // Background.
+  gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+
+  // C1, C2, then math on top, each with its marker and axis under its trace.
+  const bool markers = inputs.switches & kMarkersBit;
+  const bool axes = inputs.switches & kAxesBit;
+  for (int t = 0; t < kTraceCount; ++t) {
+    const unsigned bits = inputs.switches >> (3 * t);
+    if (!(bits & 1u)) continue;
+    if (markers) draw_marker(t);
+    if (axes) draw_axis(t);
+    if (bits & 2u) draw_channel_trace(t, 0, picture.start);
+    if (bits & 4u) draw_channel_trace(t, 1, picture.start);
+  }
+
+  if (uses_level(picture.trigger.mode))
+    draw_trigger_markers(picture.trigger, picture.search, picture.triggered);
+  show_screen();
+}
+
+// While the main window is iconified. (A window that other windows cover
+// wholly still draws: the X server would report it, but windows that pile
+// onto each other are no sign that nobody looks, least of all on the one
+// X server that the tests share.)
+bool screen_hidden() {
+  GtkWidget* image1 = main_widget("image1");
+  GtkWidget* top = image1 ? gtk_widget_get_toplevel(image1) : nullptr;
+  if (!top || !top->window) return false;
+  return gdk_window_get_state(top->window) & GDK_WINDOW_STATE_ICONIFIED;
+}
+
 // True when the running dispatch is our own timeout (not a direct call).
 bool dispatching_refresh_timer() {
   GSource* current = g_main_current_source();
@@ -102,6 +245,10 @@ DrawnWindow last_window;
 // GTK main thread (capture's Start).
 void start_refresh_timer() {
   readout_started();
+  // Start cleared the rings: the same trigger point no longer means the
+  // same samples, and a waiting picture's samples are gone.
+  screen_inputs_valid = false;
+  picture_pending = false;
   trigger_run.armed(g_get_monotonic_time());
   if (refresh_source != 0) return;
   refresh_source = g_timeout_add(40, TimeOutFunc, nullptr);
@@ -149,28 +296,18 @@ bool draw_time_picture(int32_t write_index, bool tick) {
   const int32_t p = triggered ? found.window_start : sub17bit(write_index, iOrnSayisi);
   const int32_t trigger_offset = triggered ? sub17bit(found.trigger_point, found.window_start) : 0;
 
-  // Background.
-  gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-
-  // Marker and axis switches, read once for every channel of this tick.
-  const bool markers = toggle_active("CHBsifirisareti");
-  const bool axes = toggle_active("CHBsifirekseni");
-
-  // C1, C2, then math on top, each with its marker and axis under its trace.
-  bool drawn[kTraceCount] = {false, false, false};
-  for (int ch = 0; ch < kTraceCount; ++ch) {
-    if (!toggle_active(kChannels[ch].on_toggle)) continue;
-    drawn[ch] = true;
-    if (markers) draw_marker(ch);
-    if (axes) draw_axis(ch);
-    if (toggle_active(kChannels[ch].points_radio)) draw_channel_trace(ch, 0, p);
-    if (toggle_active(kChannels[ch].lines_radio)) draw_channel_trace(ch, 1, p);
+  bool drawn[kTraceCount];
+  for (int ch = 0; ch < kTraceCount; ++ch) drawn[ch] = toggle_active(kChannels[ch].on_toggle);
+  const TimePicture picture{p, write_index, trigger, search, triggered};
+  if (tick && screen_hidden()) {
+    // Nobody can see the screen: the picture waits until somebody can (or
+    // a save asks for it).
+    pending = picture;
+    picture_pending = true;
+  } else {
+    picture_pending = false;
+    draw_picture(picture);
   }
-
-  if (uses_level(trigger.mode)) draw_trigger_markers(trigger, search, triggered);
-
-  // One redraw request for the whole new picture.
-  if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
   last_window = {true, p, trigger_offset, triggered};
 
   // The picture's samples, and now and then their measurement.
@@ -189,9 +326,12 @@ bool draw_time_picture(int32_t write_index, bool tick) {
 
 // GTK main thread: the 40 ms refresh timeout.
 gboolean TimeOutFunc(gpointer) {
-  // Capture stopped: returning FALSE makes GLib drop the timeout.
+  // Capture stopped: returning FALSE makes GLib drop the timeout. A picture
+  // that waited for the window to come back is drawn now, while the rings
+  // still hold its samples (the next Start clears them).
   if (bDurdur != 0) {
     if (dispatching_refresh_timer()) refresh_source = 0;
+    bring_screen_up_to_date();
     readout_stopped();
     return FALSE;
   }
@@ -199,9 +339,12 @@ gboolean TimeOutFunc(gpointer) {
   // The one acquire load of the write index: every sample before it is
   // complete.
   const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
-  if (shown_view() == View::Spectrum)
+  if (shown_view() == View::Spectrum) {
+    // The spectrum draws into Ipixmap too: the next time picture is drawn
+    // whatever it is.
+    forget_drawn_picture();
     refresh_spectrum(write_index);
-  else if (!draw_time_picture(write_index, true) && !trigger_run.captured())
+  } else if (!draw_time_picture(write_index, true) && !trigger_run.captured())
     readout_no_picture();
   return TRUE;
 }
@@ -211,9 +354,26 @@ void redraw_screen_if_stopped() {
   if (refresh_timer_alive() || !Ipixmap || !APaktif) return;
   const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
   if (shown_view() == View::Spectrum) {
+    forget_drawn_picture();
     refresh_spectrum(write_index);
   } else if (!draw_time_picture(write_index, false)) {
+    forget_drawn_picture();
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
   }
+}
+
+// GTK main thread.
+void forget_drawn_picture() { screen_inputs_valid = false; }
+
+// GTK main thread.
+void bring_screen_up_to_date() {
+  if (!picture_pending) return;
+  picture_pending = false;
+  // The capture may have come round the ring onto the picture's samples;
+  // then the screen keeps the picture it has.
+  const int32_t written =
+      sub17bit(static_cast<int32_t>(ulPointer.load(std::memory_order_acquire)), pending.write_index);
+  if (written > kRingSize - sub17bit(pending.write_index, pending.start)) return;
+  draw_picture(pending);
 }

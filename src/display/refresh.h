@@ -5,10 +5,15 @@
 // have one) that still has a full screen of captured samples around it, and
 // if it finds one repaints Ipixmap: background, zero markers, zero axes, the
 // traces C1, C2 and math, in the modes with a level the trigger point and
-// level markers, then one redraw request. Without a trigger the screen keeps
-// its last picture, except that Auto then shows the newest samples
-// untriggered once nothing has triggered for a while; Single keeps its first
-// triggered picture and stops the capture (Start arms it again).
+// level markers, then copies Ipixmap onto the window once. Without a trigger
+// the screen keeps its last picture, except that Auto then shows the newest
+// samples untriggered once nothing has triggered for a while; Single keeps
+// its first triggered picture and stops the capture (Start arms it again).
+// A tick whose picture is the one the screen shows already (the same window
+// of samples, every setting it is drawn from the same) leaves the screen
+// alone. While the main window is iconified nothing is drawn: the read-out
+// and the trigger state go on, and the last picture found is drawn when the
+// window shows again, a save asks for the screen or capture stops.
 // In the spectrum view the tick draws the spectrum instead (spectrum.h),
 // with no trigger search.
 //
@@ -34,3 +39,10 @@ gboolean TimeOutFunc(gpointer data);
 // a trigger shows the bare background (Auto: the newest samples; Single with
 // a kept picture: that picture).
 void redraw_screen_if_stopped();
+// Something else drew into Ipixmap (a new background): the next time
+// picture is drawn even when it is the same as the last.
+void forget_drawn_picture();
+// Draws the picture that a tick found while the window was iconified, if it
+// still can (its samples still in the rings): before a save reads Ipixmap and
+// before the window is painted again.
+void bring_screen_up_to_date();

@@ -10,14 +10,15 @@
 
 #include "core/state.h"
 #include "display/backgrounds.h"
+#include "display/refresh.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
 
-namespace {
+namespace {}  // namespace
 
 // Where image1 puts Ipixmap inside its allocation: GtkImage's own placement
 // (alignment, padding, mirrored for right-to-left).
-GdkRectangle picture_rect(GtkWidget* image) {
+GdkRectangle screen_picture_rect(GtkWidget* image) {
   gfloat xalign = 0.5f, yalign = 0.5f;
   gint xpad = 0, ypad = 0;
   gtk_misc_get_alignment(GTK_MISC(image), &xalign, &yalign);
@@ -32,12 +33,17 @@ GdkRectangle picture_rect(GtkWidget* image) {
   return r;
 }
 
+namespace {
+
 // GTK main thread: expose of the screen's viewport. The viewport fills its
 // background only where image1's picture does not cover it, then image1
 // copies Ipixmap: every pixel is painted once, so without double buffering
 // the background never shows through the picture for a moment.
 gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer) {
   if (event->window != GTK_VIEWPORT(viewport)->bin_window) return FALSE;
+  // The window shows again what it showed before it was hidden: first the
+  // picture that waited meanwhile.
+  bring_screen_up_to_date();
   GtkWidget* image = gtk_bin_get_child(GTK_BIN(viewport));
   if (!image || !GTK_IS_IMAGE(image) || gtk_image_get_storage_type(GTK_IMAGE(image)) != GTK_IMAGE_PIXMAP)
     return FALSE;
@@ -47,7 +53,7 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
   if (shown) gdk_drawable_get_size(shown, &width, &height);
   if (width != kScreenWidth || height != kScreenHeight) return FALSE;
 
-  const GdkRectangle picture = picture_rect(image);
+  const GdkRectangle picture = screen_picture_rect(image);
   GdkRegion* margin = gdk_region_copy(event->region);
   GdkRegion* covered = gdk_region_rectangle(&picture);
   gdk_region_subtract(margin, covered);
@@ -73,9 +79,10 @@ void create_screen_pixmap() {
   Ipixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
   gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   gtk_image_set_from_pixmap(GTK_IMAGE(image1), Ipixmap, nullptr);
-  // The tick composes every frame off screen in Ipixmap, so the repaint is a
-  // single copy; double buffering it again would cost a pixmap and two more
-  // full-size copies per frame in the X server.
+  // The tick composes every frame off screen in Ipixmap and copies it onto
+  // the window itself, the one copy of the frame; GTK repaints only what
+  // other windows uncovered. Double buffering those repaints again would
+  // cost a pixmap and two more full-size copies in the X server.
   gtk_widget_set_double_buffered(image1, FALSE);
   GtkWidget* viewport = gtk_widget_get_parent(image1);
   if (viewport && GTK_IS_VIEWPORT(viewport)) {

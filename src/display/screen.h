@@ -3,9 +3,13 @@
 // closes. GTK main thread only.
 #pragma once
 
+#include <gtk/gtk.h>
+
 // Start-up: Ipixmap holding APaktif, shown by image1.
 void create_screen_pixmap();
 // Start-up: layout for image1 with the text "NULL".
 void create_text_layout();
 // Window close: backgrounds, Ipixmap, the four contexts.
 void release_drawing_resources();
+// Where image1 shows Ipixmap, in the coordinates of image1's window.
+GdkRectangle screen_picture_rect(GtkWidget* image1);

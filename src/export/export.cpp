@@ -15,6 +15,7 @@
 #include "display/controls.h"
 #include "display/plot.h"
 #include "display/readout.h"
+#include "display/refresh.h"
 #include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "export/save_note.h"
@@ -94,6 +95,8 @@ GdkPixmap* draw_caption_strip() {
 // The screen with its caption strip as one 321 x 321 RGB picture (caller
 // unrefs).
 GdkPixbuf* compose_picture() {
+  // A picture found while the window was hidden is drawn first.
+  bring_screen_up_to_date();
   GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kPictureHeight);
   gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   GdkPixmap* strip = draw_caption_strip();

@@ -4,7 +4,7 @@
 // program's real handlers run.
 //
 // To count the frames the program draws, the driver stands in front of one
-// toolkit function, gtk_widget_queue_draw, and passes every call on. It also
+// toolkit function, gdk_draw_drawable, and passes every call on. It also
 // stands in front of Xlib's XQueryPointer, which it passes on unchanged until
 // a test asks it to report a vanished window under the pointer.
 //
@@ -42,8 +42,8 @@ int command_fd = -1;
 std::string pending_input;
 // Message boxes the driver closed, as "title: primary / secondary".
 std::vector<std::string> closed_dialogs;
-// Frames drawn: every refresh tick that draws a frame (and every repaint of
-// the background) ends by asking the screen image image1 to redraw.
+// Frames drawn: every refresh tick that draws a frame copies it onto the
+// window of the screen image image1, and so does every repaint of it.
 unsigned long screen_frames = 0;
 // With "vanish-under-pointer": a window id whose window has been destroyed,
 // reported by every query of the root window as the child under the pointer,
@@ -425,16 +425,18 @@ __attribute__((constructor)) void start_driver() {
 }  // namespace
 
 // The one toolkit function the driver stands in front of, to count the
-// program's redraw requests for its screen; every call goes on unchanged.
-// GTK main thread.
-extern "C" void gtk_widget_queue_draw(GtkWidget* widget) {
-  using QueueDraw = void (*)(GtkWidget*);
-  static QueueDraw real = reinterpret_cast<QueueDraw>(dlsym(RTLD_NEXT, "gtk_widget_queue_draw"));
-  if (widget) {
+// program's copies onto the window of its screen image image1; every call
+// goes on unchanged. GTK main thread.
+extern "C" void gdk_draw_drawable(GdkDrawable* drawable, GdkGC* gc, GdkDrawable* src, gint xsrc, gint ysrc,
+                                  gint xdest, gint ydest, gint width, gint height) {
+  using DrawDrawable = void (*)(GdkDrawable*, GdkGC*, GdkDrawable*, gint, gint, gint, gint, gint, gint);
+  static DrawDrawable real = reinterpret_cast<DrawDrawable>(dlsym(RTLD_NEXT, "gdk_draw_drawable"));
+  if (drawable && GDK_IS_WINDOW(drawable)) {
     std::string error;
-    if (widget == named_widget("image1", error)) ++screen_frames;
+    GtkWidget* image1 = named_widget("image1", error);
+    if (image1 && drawable == GDK_DRAWABLE(image1->window)) ++screen_frames;
   }
-  real(widget);
+  real(drawable, gc, src, xsrc, ysrc, xdest, ydest, width, height);
 }
 
 // Every query goes on unchanged; with a vanished window set, a query of the
