@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "display/readout.h"
 #include "display_fixture.h"
+
+// For unmapping the window as a window manager does. Xlib defines None,
+// which GoogleTest uses as a name.
+#include <gdk/gdkx.h>
+#undef None
 
 namespace {
 
@@ -298,6 +305,78 @@ TEST_F(TickTest, SingleKeepsItsPictureThroughLaterTicksAndARedrawWhileStopped) {
   redraw_screen_if_stopped();
   EXPECT_GT(same_as_captured(), 0);
   g_object_unref(captured);
+}
+
+// ---- what a tick leaves alone ----
+
+TEST_F(TickTest, SamePictureIsDrawnOnceUntilSomethingItShowsChanges) {
+  display_test::set_toggle("TBK1ac", true);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  // The same crossing and the same settings: the same picture, not drawn
+  // again, so a mark made since stays.
+  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_EQ(s.at(100, 100), kGreen);
+  }
+  // Whatever the picture is drawn from, changed, draws it again.
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a new crossing", [] { ulPointer.store(50000 + 96, std::memory_order_release); }},
+      {"the channel's position", [] { k1ypoz = 10; }},
+      {"the channel's scale", [] { ksayiD1 = 2 * ksayiD1; }},
+      {"the trace colour",
+       [] {
+         GdkColor red = {0, 0xFFFF, 0, 0};
+         gdk_gc_set_rgb_fg_color(gck1, &red);
+       }},
+      {"the zero axes", [] { display_test::set_toggle("CHBsifirekseni", true); }},
+      {"points instead of lines", [] { display_test::set_toggle("RBK1nokta", true); }},
+      {"another channel on", [] { display_test::set_toggle("TBK2ac", true); }},
+      {"the time base", [] { display_test::set_combo("CBZolcek", 8); }},
+  };
+  for (const Change& change : changes) {
+    gdk_draw_point(Ipixmap, gck2, 100, 100);
+    change.apply();
+    EXPECT_TRUE(TimeOutFunc(nullptr));
+    display_test::Screen s;
+    EXPECT_NE(s.at(100, 100), kGreen) << change.what;
+  }
+}
+
+TEST_F(TickTest, IconifiedWindowIsDrawnWhenItShowsAgain) {
+  display_test::set_toggle("TBK1ac", true);
+  ASSERT_TRUE(gtk_widget_get_mapped(MainWin));
+  // Unmapped behind the toolkit's back, as a window manager iconifies.
+  GdkWindow* top = MainWin->window;
+  XUnmapWindow(GDK_WINDOW_XDISPLAY(top), GDK_WINDOW_XID(top));
+  ASSERT_TRUE(
+      test::pump_until([&] { return (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0; }, 5000));
+  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_EQ(s.at(100, 100), kGreen) << "drawn while iconified";
+  }
+  // The read-out goes on: the tick noted its picture.
+  EXPECT_EQ(last_picture_samples().start, 49440);
+  // Shown again: the waiting picture is drawn before the window is painted.
+  XMapWindow(GDK_WINDOW_XDISPLAY(top), GDK_WINDOW_XID(top));
+  ASSERT_TRUE(
+      test::pump_until([&] { return (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) == 0; }, 5000));
+  // The X server asks for a repaint of whatever is not covered (the test
+  // windows on this server may lie on top): ask for the whole window.
+  gdk_window_invalidate_rect(top, nullptr, TRUE);
+  gdk_window_process_updates(top, TRUE);
+  test::pump(50);
+  display_test::Screen s;
+  EXPECT_NE(s.at(100, 100), kGreen);
+  for (int c = 0; c < 300; c += 5)
+    ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kOrange) << c;
 }
 
 // ---- the refresh timer ----
