@@ -116,18 +116,19 @@ namespace {
 
 // Copies the picture's samples out of the rings, once per picture. A tick
 // only notes where its picture lies: copying 96000 samples of three traces on
-// every tick would cost more than the drawing. The copy is made when the
-// read-out measures or when a save asks for the samples; until then the
+// every tick would cost more than the drawing, and the read-out takes its
+// levels straight from the ring cells. The copy is made when a save asks
+// for the samples; until then the
 // picture's window stays behind the write index, and the samples are good as
 // long as the capture has not come round the ring onto them.
-void copy_picture_samples(std::optional<Levels>* levels) {
+void copy_picture_samples() {
   float* out[kTraceCount] = {nullptr, nullptr, nullptr};
   for (int t = 0; t < kTraceCount; ++t) {
     if (!picture.on[t]) continue;
     picture.trace[t].resize(picture.count);
     out[t] = picture.trace[t].data();
   }
-  copy_traces(pfInput1, pfInput2, picture.math_function, picture.start, picture.count, out, levels);
+  copy_traces(pfInput1, pfInput2, picture.math_function, picture.start, picture.count, out, nullptr);
   picture.copied = true;
 }
 
@@ -142,7 +143,7 @@ bool picture_still_in_rings() {
 const PictureSamples& last_picture_samples() {
   if (picture.valid && !picture.copied && !picture.lost) {
     if (picture_still_in_rings())
-      copy_picture_samples(nullptr);
+      copy_picture_samples();
     else
       picture.lost = true;
   }
@@ -161,8 +162,7 @@ void readout_started() {
 namespace {
 
 // Notes the picture drawn from `start` on by the tick that loaded
-// `write_index`; copies it, with its levels, when the read-out is about to
-// show them (taken in the same pass over the samples).
+// `write_index`; takes its levels when the read-out is about to show them.
 void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], MathFunction math_function,
                   int32_t trigger_offset, bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
@@ -179,7 +179,9 @@ void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount]
     picture.on[t] = on[t];
     picture.levels[t].reset();
   }
-  if (with_levels) copy_picture_samples(picture.levels);
+  // The levels come straight from the ring cells; the samples themselves are
+  // copied only when a save asks for them.
+  if (with_levels) trace_levels(pfInput1, pfInput2, math_function, start, count, on, picture.levels);
 }
 
 }  // namespace
@@ -204,6 +206,9 @@ void readout_no_picture() {
 // Single's "Captured" stays with its picture.
 void readout_stopped() {
   if (shown_state != TriggerState::captured) set_state(TriggerState::none);
+  // The next Start clears the rings: the last picture's samples are copied
+  // while they are still there, so a save after it can write them.
+  last_picture_samples();
 }
 
 void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]) {

@@ -8,10 +8,10 @@
 // The refresh tick drives it. After each picture it notes where the
 // picture's samples lie (the window from the trigger point on, iOrnSayisi of
 // each trace drawn), which is what a save writes beside the picture; at most
-// four times a second it copies them, takes their levels in the same pass
-// and shows those levels and the frequency over the newest samples behind the
-// write index the tick loaded (measure.h). Between those, the samples are
-// copied only when a save asks for them.
+// four times a second it takes their levels straight from the ring cells and
+// shows those levels and the frequency over the newest samples behind the
+// write index the tick loaded (measure.h). The samples are copied out only
+// when a save asks for them.
 // Nothing here runs on the audio thread. When capture stops, the last values
 // stay.
 //
@@ -65,7 +65,8 @@ void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCou
                      PictureLabel label = PictureLabel::triggered);
 // A tick found no trigger.
 void readout_no_picture();
-// The refresh ended (capture stopped).
+// The refresh ended (capture stopped): the last picture's samples are copied
+// out before a Start clears the rings.
 void readout_stopped();
 
 // ---- the spectrum view ----

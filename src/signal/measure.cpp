@@ -19,6 +19,27 @@ float trace_sample(const RingTrace& trace, int32_t index) {
 
 namespace {
 
+// Two neighbouring cells as one relaxed 64-bit load. The capture stores each
+// cell whole with a 32-bit atomic store, and an aligned 64-bit load reads
+// each of its halves whole (x86-64 and 64-bit ARM read it in one access), so
+// a pair holds two whole cells, each old or new; half the loads of reading
+// the cells one by one.
+typedef uint64_t __attribute__((may_alias)) CellPair;
+static_assert(sizeof(CellPair) == 2 * sizeof(RingCell), "a pair is two cells");
+
+void load_cells(const RingCell* cells, int32_t n, float* out) {
+  int32_t k = 0;
+  if (n > 0 && reinterpret_cast<uintptr_t>(cells) % alignof(CellPair) != 0) {
+    out[0] = cells[0].load(std::memory_order_relaxed);
+    k = 1;
+  }
+  for (; k + 2 <= n; k += 2) {
+    const uint64_t pair = __atomic_load_n(reinterpret_cast<const CellPair*>(cells + k), __ATOMIC_RELAXED);
+    std::memcpy(out + k, &pair, sizeof pair);
+  }
+  if (k < n) out[k] = cells[k].load(std::memory_order_relaxed);
+}
+
 // Copies a trace in at most two straight runs (before and after the ring's
 // end), with the math function chosen once, outside the loop: this runs for
 // every picture and must cost little more than the memory it moves.
@@ -29,7 +50,7 @@ void copy_runs(const RingTrace& trace, int32_t start, int32_t count, float* out,
     const int32_t run = std::min(count - done, kRingSize - i);
     const RingCell* a = trace.first + i;
     if (!trace.math) {  // one ring: each cell loaded once
-      for (int32_t n = 0; n < run; ++n) out[done + n] = a[n].load(std::memory_order_relaxed);
+      load_cells(a, run, out + done);
     } else {
       const RingCell* b = trace.second + i;
       for (int32_t n = 0; n < run; ++n)
@@ -145,23 +166,28 @@ std::optional<Levels> levels_of(const float* samples, int32_t count) {
   return sums.levels();
 }
 
-void copy_traces(const RingCell* c1, const RingCell* c2, MathFunction function, int32_t start, int32_t count,
-                 float* const out[3], std::optional<Levels>* levels) {
-  // In pieces small enough to stay in the cache between the copy, the math
-  // and the sums.
+namespace {
+
+// One pass over the rings in pieces small enough to stay in the cache
+// between the loads, the math and the sums. Trace t is wanted when on[t];
+// its samples go to out[t] when that is not null and to a piece of scratch
+// otherwise, and their sums into sums[t] when sums is not null.
+void pass_over_traces(const RingCell* c1, const RingCell* c2, MathFunction function, int32_t start,
+                      int32_t count, const bool on[3], float* const out[3], LevelSums* sums) {
   constexpr int32_t kPiece = 2048;
-  float first[kPiece], second[kPiece];
-  const bool math = out[2] != nullptr;
-  LevelSums sums[3];
+  float scratch[3][kPiece];
+  const bool math = on[2];
   for (int32_t done = 0; done < count; done += kPiece) {
     const int32_t n = std::min(kPiece, count - done);
     const int32_t at = add17bit(start, done);
-    float* a = out[0] ? out[0] + done : first;
-    float* b = out[1] ? out[1] + done : second;
-    if (out[0] || math) copy_trace(RingTrace{c1, nullptr, std::nullopt}, at, n, a);
-    if (out[1] || math) copy_trace(RingTrace{c2, nullptr, std::nullopt}, at, n, b);
+    float* piece[3];
+    for (int t = 0; t < 3; ++t) piece[t] = out[t] ? out[t] + done : scratch[t];
+    float* a = piece[0];
+    float* b = piece[1];
+    if (on[0] || math) copy_trace(RingTrace{c1, nullptr, std::nullopt}, at, n, a);
+    if (on[1] || math) copy_trace(RingTrace{c2, nullptr, std::nullopt}, at, n, b);
     if (math) {
-      float* f = out[2] + done;
+      float* f = piece[2];
       switch (function) {
         case MathFunction::c1_plus_c2:
           for (int32_t i = 0; i < n; ++i) f[i] = a[i] + b[i];
@@ -177,13 +203,31 @@ void copy_traces(const RingCell* c1, const RingCell* c2, MathFunction function, 
           break;
       }
     }
-    if (levels)
+    if (sums)
       for (int t = 0; t < 3; ++t)
-        if (out[t]) sums[t].add(out[t] + done, n);
+        if (on[t]) sums[t].add(piece[t], n);
   }
+}
+
+}  // namespace
+
+void copy_traces(const RingCell* c1, const RingCell* c2, MathFunction function, int32_t start, int32_t count,
+                 float* const out[3], std::optional<Levels>* levels) {
+  const bool on[3] = {out[0] != nullptr, out[1] != nullptr, out[2] != nullptr};
+  LevelSums sums[3];
+  pass_over_traces(c1, c2, function, start, count, on, out, levels ? sums : nullptr);
   if (levels)
     for (int t = 0; t < 3; ++t)
-      levels[t] = out[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
+      levels[t] = on[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
+}
+
+void trace_levels(const RingCell* c1, const RingCell* c2, MathFunction function, int32_t start, int32_t count,
+                  const bool on[3], std::optional<Levels>* levels) {
+  float* const none[3] = {nullptr, nullptr, nullptr};
+  LevelSums sums[3];
+  pass_over_traces(c1, c2, function, start, count, on, none, sums);
+  for (int t = 0; t < 3; ++t)
+    levels[t] = on[t] && count > 0 ? std::optional<Levels>(sums[t].levels()) : std::nullopt;
 }
 
 namespace {

@@ -55,6 +55,11 @@ std::optional<Levels> levels_of(const float* samples, int32_t count);
 // need it.
 void copy_traces(const std::atomic<float>* c1, const std::atomic<float>* c2, MathFunction math, int32_t start,
                  int32_t count, float* const out[3], std::optional<Levels>* levels);
+// The same levels for the traces that are `on`, straight from the ring
+// cells: nothing is copied out, so a measurement costs the loads and the
+// sums only.
+void trace_levels(const std::atomic<float>* c1, const std::atomic<float>* c2, MathFunction math,
+                  int32_t start, int32_t count, const bool on[3], std::optional<Levels>* levels);
 
 // The fewest and the most samples the frequency is measured over. The most
 // leaves the capture an eighth of the ring to write into while a tick reads.

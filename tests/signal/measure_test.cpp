@@ -171,6 +171,29 @@ TEST(CopyTrace, WrapsAtTheRingsEndAndAppliesTheMathFunction) {
     ASSERT_TRUE(levels[2].has_value());
     EXPECT_EQ(levels[2]->max, levels_of(math.data(), 5000)->max) << f;
     EXPECT_NEAR(levels[2]->rms, levels_of(math.data(), 5000)->rms, 1e-9 * levels[2]->rms) << f;
+    // The same levels straight from the cells, nothing copied.
+    const bool on[3] = {true, wanted[1] != nullptr, true};
+    std::optional<Levels> straight[3];
+    trace_levels(c1.get(), c2.get(), math_function_at(f), kRingSize - 2500, 5000, on, straight);
+    for (int t = 0; t < 3; ++t) {
+      ASSERT_EQ(straight[t].has_value(), levels[t].has_value()) << f << " trace " << t;
+      if (!straight[t]) continue;
+      EXPECT_EQ(straight[t]->min, levels[t]->min) << f << " trace " << t;
+      EXPECT_EQ(straight[t]->max, levels[t]->max) << f << " trace " << t;
+      EXPECT_EQ(straight[t]->mean, levels[t]->mean) << f << " trace " << t;
+      EXPECT_EQ(straight[t]->rms, levels[t]->rms) << f << " trace " << t;
+    }
+  }
+  // Cells read two at a time: a run that starts or ends between two pairs
+  // still gets every cell once, in order.
+  for (int32_t start : {kRingSize - 7, kRingSize - 6, 0, 1}) {
+    for (int32_t count : {0, 1, 2, 5, 12}) {
+      std::vector<float> got(count + 1, -1.0f);
+      copy_trace(c1.alone(), start, count, got.data());
+      for (int32_t i = 0; i < count; ++i)
+        ASSERT_EQ(got[i], static_cast<float>(add17bit(start, i))) << start << " + " << i;
+      EXPECT_EQ(got[count], -1.0f) << "written past the end from " << start << ", " << count;
+    }
   }
 }
 
