@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# bench/side_by_side.sh [SECONDS]: Ondulo next to a peer program, one after
-# the other under the same private servers and the same signal.
+# bench/side_by_side.sh [SECONDS]: Ondulo next to the floor of its sound path
+# (a bare recorder of the same source) and optionally a peer program, one
+# after the other under the same private servers and the same signal.
 #
 # Runs build/bin/ondulo as bench/cpu_memory.sh does (C1, C2 and the math
 # trace on, lines mode, Start) at its device's highest rate (192000 with the
-# private server) and with the input devices limited to 48000, REPEATS times
-# each (default 3), SECONDS each (default 20). Then, when PEER is set to the
-# command line of a peer program that is already installed (this script
-# installs none), runs it REPEATS times with its own defaults under the same
-# servers and signal. Prints each run's CPU time per second of wall time of
-# the program and of the X server, peak resident memory and the machine load,
-# then a table of the medians and, with a peer, the ratio of Ondulo plus its X
-# server to the peer plus its X server. Not part of the test command.
+# private server) and with the input devices limited to 48000, then the bare
+# recorder `pacat --record --format=float32le --rate=R --channels=2` into
+# /dev/null at R = 48000 and 192000, REPEATS times each (default 3), SECONDS
+# each (default 20), the runs of one round one after the other. Then, when
+# PEER is set to the command line of a peer program that is already
+# installed (this script installs none), runs it REPEATS times with its own
+# defaults under the same servers and signal. Prints each run's CPU time per
+# second of wall time of the program and of the X server, peak resident
+# memory, wake-ups per second of each thread and the machine load, then a
+# table of the medians and the ratio of Ondulo plus its X server to the
+# recorder at 48000/s (and to the recorder at Ondulo's own rate) and, with a
+# peer, to the peer plus its X server. Not part of the test command.
 #
 #   bench/side_by_side.sh 20
 #   PEER="some-scope --its-options" bench/side_by_side.sh 20
@@ -32,7 +37,13 @@ for i in $(seq "$repeats"); do
       --driver "$b/tests/e2e/ondulo_e2e_driver.so" --preload "$b/lib/libondulo_bench_preload.so" \
       --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --ticks-file "$ONDULO_PRIV/ticks-$rate-$i" \
       --label "ondulo $rate #$i" --results "$out/ondulo-$rate-$i.json" "${limit[@]}" |
-      grep -E '\] (over|peak|sound path|ticks)' || status=1
+      grep -E '\] (over|peak|sound path|ticks|wake-ups)' || status=1
+  done
+  for rate in 48000 192000; do
+    python3 "$ONDULO_ROOT/bench/peer_run.py" \
+      --command "pacat --record --format=float32le --rate=$rate --channels=2 --verbose > /dev/null" \
+      --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --label "recorder $rate #$i" \
+      --results "$out/recorder-$rate-$i.json" || status=1
   done
   if [ -n "${PEER:-}" ]; then
     python3 "$ONDULO_ROOT/bench/peer_run.py" --command "$PEER" --xserver-pid "$ONDULO_XVFB_PID" \
@@ -46,27 +57,37 @@ out, peer = sys.argv[1], sys.argv[2]
 def runs(pattern):
     return [json.load(open(f)) for f in sorted(glob.glob(f"{out}/{pattern}"))]
 def median(rs, key):
-    return statistics.median(r[key] for r in rs)
-rows = [("Ondulo, 192000/s" , runs("ondulo-highest-*.json")), ("Ondulo, 48000/s", runs("ondulo-48000-*.json"))]
+    return statistics.median(r[key] for r in rs if key in r)
+rows = [("Ondulo, 192000/s", runs("ondulo-highest-*.json")), ("Ondulo, 48000/s", runs("ondulo-48000-*.json")),
+        ("recorder, 48000/s", runs("recorder-48000-*.json")), ("recorder, 192000/s", runs("recorder-192000-*.json"))]
 if peer:
     rows.append((f"peer: {peer}", runs("peer-*.json")))
 print()
-print("Medians | program % | X server % | together % | peak RSS MiB | load (1 min)")
+print("Medians | program % | X server % | together % | peak RSS MiB | wake-ups/s | trace lag ms (median, p99) | load (1 min)")
 together = {}
 for name, rs in rows:
     if not rs:
         print(f"{name}: no run succeeded")
         continue
     p, x, m = median(rs, "program_cpu"), median(rs, "xserver_cpu"), median(rs, "peak_rss_mib")
+    w = median(rs, "wakeups_per_s") if any("wakeups_per_s" in r for r in rs) else float("nan")
+    lag = (f"{median(rs, 'lag_ms_median'):.0f}, {median(rs, 'lag_ms_p99'):.0f}"
+           if any("lag_ms_median" in r for r in rs) else
+           f"{median(rs, 'latency_ms'):.0f} (its own latency)" if any("latency_ms" in r for r in rs) else "")
     loads = [l for r in rs for l in r["load"]]
     together[name] = p + x
-    print(f"{name} | {p:.2f} | {x:.2f} | {p + x:.2f} | {m:.1f} | {min(loads):.0f} to {max(loads):.0f}")
+    print(f"{name} | {p:.2f} | {x:.2f} | {p + x:.2f} | {m:.1f} | {w:.0f} | {lag} | {min(loads):.0f} to {max(loads):.0f}")
+print()
+for name, floor, target in (("Ondulo, 48000/s", "recorder, 48000/s", 2.0), ("Ondulo, 192000/s", "recorder, 48000/s", 2.5),
+                            ("Ondulo, 192000/s", "recorder, 192000/s", None)):
+    if name in together and together.get(floor, 0) > 0:
+        ratio = together[name] / together[floor]
+        goal = f" (target at most {target:.1f}: {'met' if ratio <= target else 'not met'})" if target else ""
+        print(f"{name} with its X server: {ratio:.2f} times the {floor}{goal}")
 if peer and f"peer: {peer}" in together:
     t = together[f"peer: {peer}"]
     for name, value in together.items():
         if name.startswith("Ondulo") and t > 0:
             print(f"{name} with its X server: {value / t:.3f} of the peer with its X server")
-else:
-    print("No peer measured: set PEER to the command of an installed peer program to add one.")
 PY
 exit $status
