@@ -115,7 +115,7 @@ def main():
         wakeups = wakeups_per_second(w0, w1, wall)
         print(f"[{args.label}] wake-ups per second by thread: {wakeup_text(wakeups)}", flush=True)
         results = {"label": args.label, "program_cpu": prog, "xserver_cpu": xsrv, "peak_rss_mib": peak / 1024,
-                   "load": [load0, load1], "wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
+                   "load": [load0, load1], "thread_wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
         latencies = latencies_ms(log_path)[lat0:]
         if latencies:
             results["latency_ms"] = statistics.median(latencies)

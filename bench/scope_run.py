@@ -195,7 +195,7 @@ def main():
         results = {"label": args.label, "rate": rate, "program_cpu": prog, "xserver_cpu": xsrv,
                    "peak_rss_mib": kib(st['VmHWM']) / 1024, "load": [load0, load1],
                    "redraws_per_s": (frames1 - frames0) / wall,
-                   "wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
+                   "thread_wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
         print(f"[{args.label}] peak resident memory (VmHWM) {kib(st['VmHWM']) / 1024:.1f} MiB, "
               f"now {kib(st['VmRSS']) / 1024:.1f} MiB (anonymous {kib(st['RssAnon']) / 1024:.1f}, "
               f"files {kib(st['RssFile']) / 1024:.1f}, shared memory {kib(st['RssShmem']) / 1024:.1f}), "

@@ -70,7 +70,7 @@ for name, rs in rows:
         print(f"{name}: no run succeeded")
         continue
     p, x, m = median(rs, "program_cpu"), median(rs, "xserver_cpu"), median(rs, "peak_rss_mib")
-    w = median(rs, "wakeups_per_s") if any("wakeups_per_s" in r for r in rs) else float("nan")
+    w = median(rs, "thread_wakeups_per_s") if any("thread_wakeups_per_s" in r for r in rs) else float("nan")
     lag = (f"{median(rs, 'lag_ms_median'):.0f}, {median(rs, 'lag_ms_p99'):.0f}"
            if any("lag_ms_median" in r for r in rs) else
            f"{median(rs, 'latency_ms'):.0f} (its own latency)" if any("latency_ms" in r for r in rs) else "")
