@@ -113,7 +113,7 @@ def main():
               f"together {prog + xsrv:.2f} %; machine load {load0:.1f} to {load1:.1f}", flush=True)
         print(f"[{args.label}] peak resident memory (VmHWM) {peak / 1024:.1f} MiB", flush=True)
         wakeups = wakeups_per_second(w0, w1, wall)
-        print(f"[{args.label}] wake-ups per second by thread: {wakeup_text(wakeups)}", flush=True)
+        print(f"[{args.label}] wake-ups per second (and CPU) by thread: {wakeup_text(wakeups)}", flush=True)
         results = {"label": args.label, "program_cpu": prog, "xserver_cpu": xsrv, "peak_rss_mib": peak / 1024,
                    "load": [load0, load1], "thread_wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
         latencies = latencies_ms(log_path)[lat0:]

@@ -57,27 +57,29 @@ def open_files(pid):
 
 
 def thread_switches(pid):
-    """Each thread's name and its voluntary context switches so far (each one
-    a wait that ended: a wake-up), by thread id."""
+    """Each thread's name ("main" for the process's first thread), its voluntary context switches so far (each one a
+    wait that ended: a wake-up) and its CPU time in seconds, by thread id."""
     found = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             st = status(f"{pid}/task/{tid}")
-            found[int(tid)] = (st["Name"], int(st["voluntary_ctxt_switches"]))
+            name = "main" if int(tid) == int(pid) else st["Name"]
+            found[int(tid)] = (name, int(st["voluntary_ctxt_switches"]), cpu_seconds(f"{pid}/task/{tid}"))
         except (OSError, KeyError):
             pass
     return found
 
 
 def wakeups_per_second(before, after, wall):
-    """Wake-ups per second of each thread seen at both ends, as a list of
-    (name, tid, rate), busiest first."""
-    rows = [(name, tid, (n - before[tid][1]) / wall) for tid, (name, n) in after.items() if tid in before]
+    """Wake-ups per second and CPU (% of one core) of each thread seen at both
+    ends, as a list of (name, tid, wake-ups, cpu), busiest first."""
+    rows = [(name, tid, (n - before[tid][1]) / wall, 100 * (c - before[tid][2]) / wall)
+            for tid, (name, n, c) in after.items() if tid in before]
     return sorted(rows, key=lambda r: -r[2])
 
 
 def wakeup_text(rows):
-    return ", ".join(f"{name} {rate:.1f}" for name, _, rate in rows)
+    return ", ".join(f"{name} {rate:.1f}/s ({cpu:.2f} %)" for name, _, rate, cpu in rows)
 
 
 class Driver:
@@ -191,7 +193,7 @@ def main():
               f"together {prog + xsrv:.2f} %; screen drawn {(frames1 - frames0) / wall:.1f} times/s; "
               f"machine load {load0:.1f} to {load1:.1f}", flush=True)
         wakeups = wakeups_per_second(w0, w1, wall)
-        print(f"[{args.label}] wake-ups per second by thread: {wakeup_text(wakeups)}", flush=True)
+        print(f"[{args.label}] wake-ups per second (and CPU) by thread: {wakeup_text(wakeups)}", flush=True)
         results = {"label": args.label, "rate": rate, "program_cpu": prog, "xserver_cpu": xsrv,
                    "peak_rss_mib": kib(st['VmHWM']) / 1024, "load": [load0, load1],
                    "redraws_per_s": (frames1 - frames0) / wall,

@@ -78,6 +78,22 @@ for name, rs in rows:
     together[name] = p + x
     print(f"{name} | {p:.2f} | {x:.2f} | {p + x:.2f} | {m:.1f} | {w:.0f} | {lag} | {min(loads):.0f} to {max(loads):.0f}")
 print()
+print("Medians by thread | wake-ups/s | CPU %")
+for name, rs in rows:
+    threads = {}
+    for r in rs:
+        run = {}  # threads of one name (PortAudio's and the sound worker) together
+        for tname, _, rate, cpu in r.get("wakeups", []):
+            a, c = run.get(tname, (0.0, 0.0))
+            run[tname] = (a + rate, c + cpu)
+        for tname, v in run.items():
+            threads.setdefault(tname, []).append(v)
+    parts = [f"{t} {statistics.median(v[0] for v in vs):.0f} ({statistics.median(v[1] for v in vs):.2f})"
+             for t, vs in sorted(threads.items(), key=lambda kv: -statistics.median(v[0] for v in kv[1]))
+             if statistics.median(v[0] for v in vs) >= 0.5]
+    if parts:
+        print(f"{name} | " + ", ".join(parts))
+print()
 for name, floor, target in (("Ondulo, 48000/s", "recorder, 48000/s", 2.0), ("Ondulo, 192000/s", "recorder, 48000/s", 2.5),
                             ("Ondulo, 192000/s", "recorder, 192000/s", None)):
     if name in together and together.get(floor, 0) > 0:

@@ -380,7 +380,7 @@ void run_pending_lines() {
   }
 }
 
-// Message-box watch, GTK main thread (it also fires inside the nested main
+// Message-box watch, GTK main thread (it also runs inside the nested main
 // loop of a modal box). Records and closes every visible message box, so a
 // failure box shows up in the test's report instead of blocking the program.
 gboolean close_message_boxes(gpointer) {
@@ -402,7 +402,27 @@ gboolean close_message_boxes(gpointer) {
     gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CLOSE);
   }
   g_list_free(tops);
-  return G_SOURCE_CONTINUE;
+  return G_SOURCE_REMOVE;
+}
+
+// The watch runs when a message box is mapped: an emission hook on every
+// widget's "map" asks for it on the next turn of the main loop (the nested
+// loop of a modal box too). No timer: while no box shows, the driver wakes
+// the program up for nothing, so the benchmarks that drive the program
+// measure the program. GTK main thread.
+gboolean on_widget_map(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+  if (count > 0 && GTK_IS_MESSAGE_DIALOG(g_value_get_object(&params[0])))
+    g_idle_add(close_message_boxes, nullptr);
+  return TRUE;  // stay installed
+}
+
+// First turn of the main loop, when GTK is up: installs the hook and closes
+// any box that showed before.
+gboolean start_message_box_watch(gpointer) {
+  g_type_class_unref(g_type_class_ref(GTK_TYPE_MESSAGE_DIALOG));
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, on_widget_map, nullptr, nullptr);
+  close_message_boxes(nullptr);
+  return G_SOURCE_REMOVE;
 }
 
 // Runs before main. Only attaches the two watches to the default main context;
@@ -419,7 +439,7 @@ __attribute__((constructor)) void start_driver() {
   // A command that opens a modal box (a failed Start) is answered once the
   // message-box watch below has closed the box again.
   g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_command_input, nullptr);
-  g_timeout_add(50, close_message_boxes, nullptr);
+  g_idle_add(start_message_box_watch, nullptr);
 }
 
 }  // namespace
