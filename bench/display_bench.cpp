@@ -167,6 +167,26 @@ void BM_ReadoutUpdate_N96000_C1Only(benchmark::State& state) { readout_update(st
 BENCHMARK(BM_ReadoutUpdate_N96000_C1Only)->Unit(benchmark::kMicrosecond);
 void BM_ReadoutUpdate_N480(benchmark::State& state) { readout_update(state, 48000, 7, 48); }
 BENCHMARK(BM_ReadoutUpdate_N480)->Unit(benchmark::kMicrosecond);
+// The update as the running program makes it: new values each time (two
+// pictures of different amplitude in turn), so the labels change and GTK lays
+// the window out again and repaints them, with the X server's part.
+void BM_ReadoutUpdateWithRelayout_N480(benchmark::State& state) {
+  prepare(48000, 7, 48);
+  readout_started();
+  const bool on[kTraceCount] = {true, true, true};
+  const int32_t count = iOrnSayisi;
+  // Half the ring at amplitude 0.5, the other half at 0.25.
+  for (int32_t i = 0; i < kRingSize / 2; ++i) ring_set(pfInput1, i, 0.5f * ring_get(pfInput1, i));
+  bool half = false;
+  for (auto _ : state) {
+    const int32_t end = half ? 40000 : 100000;
+    measure_picture(end, end - count, on, MathFunction::c1_plus_c2);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_flush();
+    half = !half;
+  }
+}
+BENCHMARK(BM_ReadoutUpdateWithRelayout_N480)->Unit(benchmark::kMicrosecond);
 // A slow signal, for which the frequency window grows to most of the ring
 // (8192 samples a period, so that the ring holds whole periods).
 void BM_ReadoutUpdate_N96000_23Hz(benchmark::State& state) { readout_update(state, 192000, 0, 8192); }
