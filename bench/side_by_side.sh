@@ -71,8 +71,11 @@ for name, rs in rows:
         continue
     p, x, m = median(rs, "program_cpu"), median(rs, "xserver_cpu"), median(rs, "peak_rss_mib")
     w = median(rs, "thread_wakeups_per_s") if any("thread_wakeups_per_s" in r for r in rs) else float("nan")
-    lag = (f"{median(rs, 'lag_ms_median'):.0f}, {median(rs, 'lag_ms_p99'):.0f}"
-           if any("lag_ms_median" in r for r in rs) else
+    # A run whose lag watch got no sample (PortAudio's time stamps put the
+    # newest frame in the future) reports 0: left out.
+    lagged = [r for r in rs if r.get("lag_ms_max", 0) > 0]
+    lag = (f"{median(lagged, 'lag_ms_median'):.0f}, {median(lagged, 'lag_ms_p99'):.0f} ({len(lagged)} of {len(rs)} runs)"
+           if lagged else "no sample" if any("lag_ms_median" in r for r in rs) else
            f"{median(rs, 'latency_ms'):.0f} (its own latency)" if any("latency_ms" in r for r in rs) else "")
     loads = [l for r in rs for l in r["load"]]
     together[name] = p + x
