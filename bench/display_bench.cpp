@@ -149,8 +149,8 @@ void BM_TriggeringTickNormal_N96000(benchmark::State& state) {
 BENCHMARK(BM_TriggeringTickNormal_N96000)->Unit(benchmark::kMicrosecond);
 
 // One update of the read-out under the screen, all three traces on, as the
-// tick makes it four times a second: the picture's samples kept with their
-// levels in one pass, the frequency over the newest samples, the labels. The
+// tick makes it four times a second: the picture noted and its levels summed
+// from the ring cells, the frequency over the newest samples, the labels. The
 // tick that draws the picture runs once, outside the timing.
 void readout_update(benchmark::State& state, double rate, int time_base, double period, bool all = true) {
   prepare(rate, time_base, period);
