@@ -158,7 +158,7 @@ void readout_update(benchmark::State& state, double rate, int time_base, double 
   TimeOutFunc(nullptr);
   const int32_t trigger_point = 100000 - iOrnSayisi;  // the newest window
   const bool on[kTraceCount] = {true, all, all};
-  for (auto _ : state) measure_picture(100000, trigger_point, on, MathFunction::c1_plus_c2);
+  for (auto _ : state) measure_picture(RingPosition{0, 100000}, trigger_point, on, MathFunction::c1_plus_c2);
   if (!readout_values().trace[kTraceC1].frequency_hz) state.SkipWithError("no frequency measured");
 }
 void BM_ReadoutUpdate_N96000(benchmark::State& state) { readout_update(state, 192000, 0, 192); }

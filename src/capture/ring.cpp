@@ -4,6 +4,18 @@
 
 void* (*ring_calloc)(size_t count, size_t size) = std::calloc;
 
+namespace {
+
+// Audio thread: the buffer of `frames` frames written from index `p` on is
+// complete.
+void publish(int32_t p, unsigned long frames) {
+  ulPointer.store(static_cast<uint32_t>(add17bit(p, static_cast<int32_t>(frames & kRingMask))),
+                  std::memory_order_release);
+  captured_frames.store(captured_frames.load(std::memory_order_relaxed) + frames, std::memory_order_release);
+}
+
+}  // namespace
+
 static RingCell* new_ring() {
   // calloc gives all-zero bits, which is 0.0f in every cell; std::atomic<float>
   // is trivially default-constructible, so the cells need no other set-up.
@@ -30,6 +42,9 @@ void free_rings() {
 }
 
 void clear_rings() {
+  // Counted first: whatever reads the rings from here on knows that the
+  // cells no longer hold what they held.
+  ++rings_cleared;
   for (int32_t i = 0; i < kRingSize; ++i) {
     ring_set(pfInput1, i, 0.0f);
     ring_set(pfInput2, i, 0.0f);
@@ -39,7 +54,8 @@ void clear_rings() {
 // Audio thread. The index is loaded relaxed (this thread is its only writer)
 // and published once per buffer with release order, after the samples of
 // every frame of the buffer: a reader never sees an index ahead of its
-// samples, and the loop stays free of ordered stores.
+// samples, and the loop stays free of ordered stores. The frame count follows
+// the index, also with release order.
 int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo*,
               PaStreamCallbackFlags, void*) {
   if (input == nullptr) return paContinue;
@@ -48,8 +64,7 @@ int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStream
   int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
   // Cell of frame f is p + f wrapped: no step depends on the one before.
   for (unsigned long f = 0; f < frameCount; ++f) ring_set(ring1, add17bit(p, static_cast<int32_t>(f)), in[f]);
-  p = add17bit(p, static_cast<int32_t>(frameCount & kRingMask));
-  ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
+  publish(p, frameCount);
   return paContinue;
 }
 
@@ -65,7 +80,6 @@ int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStream
     ring_set(ring1, cell, in[2 * f]);
     ring_set(ring2, cell, in[2 * f + 1]);
   }
-  p = add17bit(p, static_cast<int32_t>(frameCount & kRingMask));
-  ulPointer.store(static_cast<uint32_t>(p), std::memory_order_release);
+  publish(p, frameCount);
   return paContinue;
 }

@@ -1,11 +1,16 @@
 // Scope state: every program-wide variable of the oscilloscope, declared once.
 //
 // Threads: everything here belongs to the GTK main thread, except the ring
-// write index `ulPointer` and the cells of the rings `pfInput1`/`pfInput2`,
-// which the capture callback writes on the sound library's audio thread.
+// write index `ulPointer`, the frame count `captured_frames` and the cells of
+// the rings `pfInput1`/`pfInput2`, which the capture callback writes on the
+// sound library's audio thread.
 //   - `ulPointer` is stored by the audio thread with release order after the
 //     samples of its frame and loaded by the GUI thread with acquire order, so
 //     a reader that loaded index p sees every sample of every frame before p.
+//   - `captured_frames` is stored with release order after `ulPointer`; a
+//     reader that loads it (acquire) before it loads `ulPointer` holds a
+//     count no larger than the one that goes with the index it then loads.
+//     The index is always the count's low 17 bits once a buffer is done.
 //   - ring cells are 32-bit atomics accessed with relaxed order: each cell is
 //     read and written whole; a lagging reader may see a newer frame.
 // No lock guards anything.
@@ -23,12 +28,27 @@
 // ---- capture state ----
 extern PaStream* pStream;                // open capture stream, null when none
 extern std::atomic<uint32_t> ulPointer;  // next ring cell the callback writes
-extern RingCell* pfInput1;               // channel 1 ring, kRingSize cells
-extern RingCell* pfInput2;               // channel 2 ring, kRingSize cells
-extern InputDev* psInputDevs;            // usable input devices, one per CBAygitlar entry
-extern int iInputDevCount;               // number of records in psInputDevs
-extern double dSampleRate;               // rate of the stream last opened (samples/s)
-extern int32_t bDurdur;                  // 1 once capture is stopped; ends the refresh timer
+// Frames written into the rings since start-up (never reset): tells how far
+// the capture has gone round the rings since a picture.
+extern std::atomic<uint64_t> captured_frames;
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the frame count must be lock-free");
+// Times the rings were cleared (each Start), GUI thread: a picture drawn
+// before a clear has lost its samples.
+extern uint64_t rings_cleared;
+
+// Where the capture stands (RingPosition, signal/ring_cell.h): the frame
+// count, loaded first, and then the write index, both with acquire order (see
+// above). GUI thread.
+inline RingPosition ring_position() {
+  const uint64_t frames = captured_frames.load(std::memory_order_acquire);
+  return RingPosition{frames, static_cast<int32_t>(ulPointer.load(std::memory_order_acquire))};
+}
+extern RingCell* pfInput1;     // channel 1 ring, kRingSize cells
+extern RingCell* pfInput2;     // channel 2 ring, kRingSize cells
+extern InputDev* psInputDevs;  // usable input devices, one per CBAygitlar entry
+extern int iInputDevCount;     // number of records in psInputDevs
+extern double dSampleRate;     // rate of the stream last opened (samples/s)
+extern int32_t bDurdur;        // 1 once capture is stopped; ends the refresh timer
 
 // ---- display scaling ----
 extern int32_t iOrnSayisi;      // samples across the 300-pixel trace area (N)

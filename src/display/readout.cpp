@@ -3,8 +3,10 @@
 #include <clocale>
 #include <string>
 
+#include "capture/capture.h"
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/controls.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
 
@@ -114,14 +116,29 @@ void set_state(TriggerState state) {
 
 namespace {
 
+// Whether the capture has left the picture's samples alone so far: the
+// rings not cleared since, and the capture not yet round onto its oldest
+// sample.
+bool picture_still_in_rings() {
+  return picture.clears == rings_cleared &&
+         picture_still_in_ring(picture.frames, captured_frames.load(std::memory_order_acquire),
+                               sub17bit(picture.write_index, picture.start));
+}
+
 // Copies the picture's samples out of the rings, once per picture. A tick
 // only notes where its picture lies: copying 96000 samples of three traces on
 // every tick would cost more than the drawing, and the read-out takes its
 // levels straight from the ring cells. The copy is made when a save asks
 // for the samples; until then the
 // picture's window stays behind the write index, and the samples are good as
-// long as the capture has not come round the ring onto them.
+// long as the capture has not come round the ring onto them. The check is
+// made again once the copy is made: the capture goes on meanwhile, and a
+// copy that it overtook holds other samples.
 void copy_picture_samples() {
+  if (!picture_still_in_rings()) {
+    picture.lost = true;
+    return;
+  }
   float* out[kTraceCount] = {nullptr, nullptr, nullptr};
   for (int t = 0; t < kTraceCount; ++t) {
     if (!picture.on[t]) continue;
@@ -129,24 +146,16 @@ void copy_picture_samples() {
     out[t] = picture.trace[t].data();
   }
   copy_traces(pfInput1, pfInput2, picture.math_function, picture.start, picture.count, out, nullptr);
-  picture.copied = true;
-}
-
-bool picture_still_in_rings() {
-  const int32_t written =
-      sub17bit(static_cast<int32_t>(ulPointer.load(std::memory_order_acquire)), picture.write_index);
-  return written <= kRingSize - sub17bit(picture.write_index, picture.start);
+  if (picture_still_in_rings())
+    picture.copied = true;
+  else
+    picture.lost = true;
 }
 
 }  // namespace
 
 const PictureSamples& last_picture_samples() {
-  if (picture.valid && !picture.copied && !picture.lost) {
-    if (picture_still_in_rings())
-      copy_picture_samples();
-    else
-      picture.lost = true;
-  }
+  if (picture.valid && !picture.copied && !picture.lost) copy_picture_samples();
   return picture;
 }
 const ReadoutValues& readout_values() { return values; }
@@ -154,17 +163,38 @@ const ReadoutValues& readout_values() { return values; }
 void readout_started() {
   schedule.started(g_get_monotonic_time());
   set_state(TriggerState::none);
-  // Start clears the rings: a picture whose samples were not copied yet
-  // cannot be copied any more.
-  if (picture.valid && !picture.copied) picture.lost = true;
 }
 
 namespace {
 
-// Notes the picture drawn from `start` on by the tick that loaded
-// `write_index`; takes its levels when the read-out is about to show them.
-void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], MathFunction math_function,
-                  int32_t trigger_offset, bool with_levels) {
+// The active entry text of the combo box `name`, or an empty text.
+std::string combo_text(const char* name) {
+  GtkWidget* combo = main_widget(name);
+  gchar* entry = combo ? gtk_combo_box_get_active_text(GTK_COMBO_BOX(combo)) : nullptr;
+  std::string text = entry ? entry : "";
+  g_free(entry);
+  return text;
+}
+
+}  // namespace
+
+PictureSettings settings_now() {
+  PictureSettings s;
+  s.time_per_div = combo_text("CBZolcek");
+  for (int t = 0; t < kTraceCount; ++t) s.volts_per_div[t] = combo_text(kChannels[t].scale_combo);
+  s.reference_volts = ksayiV;
+  s.trigger = trigger_settings_now();
+  const InputDev* device = selected_device_record();
+  s.source = device ? device->szName : "";
+  return s;
+}
+
+namespace {
+
+// Notes the picture drawn from `start` on by the tick that found the capture
+// at `at`; takes its levels when the read-out is about to show them.
+void keep_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
+                  MathFunction math_function, int32_t trigger_offset, bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
   picture.rate = dSampleRate;
@@ -172,21 +202,28 @@ void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount]
   picture.math_function = math_function;
   picture.start = start;
   picture.trigger_offset = trigger_offset;
-  picture.write_index = write_index;
+  picture.write_index = at.write_index;
+  picture.frames = at.frames;
+  picture.clears = rings_cleared;
   picture.copied = false;
   picture.lost = false;
   for (int t = 0; t < kTraceCount; ++t) {
     picture.on[t] = on[t];
     picture.levels[t].reset();
   }
+  picture.settings = settings_now();
   // The levels come straight from the ring cells; the samples themselves are
-  // copied only when a save asks for them.
-  if (with_levels) trace_levels(pfInput1, pfInput2, math_function, start, count, on, picture.levels);
+  // copied only when a save asks for them. Levels the capture overtook while
+  // they were taken are of other samples.
+  if (!with_levels) return;
+  trace_levels(pfInput1, pfInput2, math_function, start, count, on, picture.levels);
+  if (!picture_still_in_rings())
+    for (int t = 0; t < kTraceCount; ++t) picture.levels[t].reset();
 }
 
 }  // namespace
 
-void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
                      MathFunction math_function, int32_t trigger_offset, PictureLabel label) {
   set_state(label == PictureLabel::free_run   ? TriggerState::free_run
             : label == PictureLabel::captured ? TriggerState::captured
@@ -194,9 +231,9 @@ void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCou
   // Single's picture stays: what the read-out shows describes it.
   const bool due = schedule.triggered(g_get_monotonic_time());
   if (due || label == PictureLabel::captured)
-    measure_picture(write_index, start, on, math_function, trigger_offset);
+    measure_picture(at, start, on, math_function, trigger_offset);
   else
-    keep_picture(write_index, start, on, math_function, trigger_offset, false);
+    keep_picture(at, start, on, math_function, trigger_offset, false);
 }
 
 void readout_no_picture() {
@@ -230,9 +267,9 @@ void readout_show_time_view() {
   for (int t = 0; t < kTraceCount; ++t) show_row(t);
 }
 
-void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
                      MathFunction math_function, int32_t trigger_offset) {
-  keep_picture(write_index, start, on, math_function, trigger_offset, true);
+  keep_picture(at, start, on, math_function, trigger_offset, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];
     if (!values.on[t]) {
@@ -246,7 +283,7 @@ void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCou
       r.rms_volts = l->rms * ksayiV;
       r.mean_volts = l->mean * ksayiV;
     }
-    r.frequency_hz = crossing_frequency(ring_trace(t, picture.math_function), write_index, picture.rate);
+    r.frequency_hz = crossing_frequency(ring_trace(t, picture.math_function), at.write_index, picture.rate);
     show_row(t);
   }
 }

@@ -34,9 +34,14 @@
 #include "signal/picture_samples.h"
 #include "signal/spectrum_analysis.h"
 
-// The samples of the last drawn picture. Copies the samples out of the rings first if no copy was made since
-// the picture was drawn; `lost` tells when the capture had already overwritten them (or Start cleared the
-// rings).
+// The settings as the controls show them now (what a tick notes with its
+// picture).
+PictureSettings settings_now();
+
+// The samples of the last drawn picture. Copies the samples out of the rings
+// first if no copy was made since the picture was drawn; `lost` tells when
+// the capture had already overwritten them, when it overwrote them while they
+// were being copied, or when Start cleared the rings since the picture.
 const PictureSamples& last_picture_samples();
 
 // What the read-out shows now.
@@ -57,10 +62,10 @@ enum class PictureLabel {
 // ---- calls of the refresh ----
 // Capture (re)started: the wait for a trigger starts over.
 void readout_started();
-// A picture was drawn from ring index `start` on, by the tick that loaded
-// `write_index`; `on` tells which traces it drew; its trigger point lies
-// `trigger_offset` samples after `start`.
-void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+// A picture was drawn from ring index `start` on, by the tick that found the
+// capture at `at` (ring_position); `on` tells which traces it drew; its
+// trigger point lies `trigger_offset` samples after `start`.
+void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
                      MathFunction math_function, int32_t trigger_offset = 0,
                      PictureLabel label = PictureLabel::triggered);
 // A tick found no trigger.
@@ -77,5 +82,5 @@ void readout_show_time_view();
 
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.
-void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
+void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
                      MathFunction math_function, int32_t trigger_offset = 0);

@@ -121,6 +121,8 @@ guint32 foreground(GdkGC* gc) {
 struct TimePicture {
   int32_t start;
   int32_t write_index;
+  uint64_t frames;  // captured_frames loaded with the write index
+  uint64_t clears;  // rings_cleared when it was found
   TriggerSettings trigger;
   TriggerSearch search;
   bool triggered;
@@ -263,7 +265,9 @@ namespace {
 // the running refresh, which moves the trigger modes on; otherwise a redraw
 // while capture is stopped, which changes no trigger state and draws Single's
 // kept picture again.
-bool draw_time_picture(int32_t write_index, bool tick) {
+// `at` is where the capture stood (ring_position).
+bool draw_time_picture(const RingPosition& at, bool tick) {
+  const int32_t write_index = at.write_index;
   // Trigger source (channel 1 unless "Channel 2" is the active entry),
   // edge, mode, level and position, then the bounded backward search.
   const TriggerSettings trigger = trigger_settings_now();
@@ -298,7 +302,7 @@ bool draw_time_picture(int32_t write_index, bool tick) {
 
   bool drawn[kTraceCount];
   for (int ch = 0; ch < kTraceCount; ++ch) drawn[ch] = toggle_active(kChannels[ch].on_toggle);
-  const TimePicture picture{p, write_index, trigger, search, triggered};
+  const TimePicture picture{p, write_index, at.frames, rings_cleared, trigger, search, triggered};
   if (tick && screen_hidden()) {
     // Nobody can see the screen: the picture waits until somebody can (or
     // a save asks for it).
@@ -314,8 +318,8 @@ bool draw_time_picture(int32_t write_index, bool tick) {
   const PictureLabel label = shows == TickShows::free_run   ? PictureLabel::free_run
                              : shows == TickShows::captured ? PictureLabel::captured
                                                             : PictureLabel::triggered;
-  readout_picture(write_index, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2,
-                  trigger_offset, label);
+  readout_picture(at, p, drawn, drawn[kTraceMath] ? GetFuncNo() : MathFunction::c1_plus_c2, trigger_offset,
+                  label);
   // Single has its picture: Stop's event to capture control, which stops the
   // capture as Stop does; until then the ticks draw nothing.
   if (tick && shows == TickShows::captured) durdur();
@@ -337,14 +341,15 @@ gboolean TimeOutFunc(gpointer) {
   }
 
   // The one acquire load of the write index: every sample before it is
-  // complete.
-  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+  // complete. The frame count loaded with it tells later whether a
+  // picture's samples are still in the rings.
+  const RingPosition at = ring_position();
   if (shown_view() == View::Spectrum) {
     // The spectrum draws into Ipixmap too: the next time picture is drawn
     // whatever it is.
     forget_drawn_picture();
-    refresh_spectrum(write_index);
-  } else if (!draw_time_picture(write_index, true) && !trigger_run.captured())
+    refresh_spectrum(at.write_index);
+  } else if (!draw_time_picture(at, true) && !trigger_run.captured())
     readout_no_picture();
   return TRUE;
 }
@@ -352,11 +357,11 @@ gboolean TimeOutFunc(gpointer) {
 // GTK main thread.
 void redraw_screen_if_stopped() {
   if (refresh_timer_alive() || !Ipixmap || !APaktif) return;
-  const int32_t write_index = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
+  const RingPosition at = ring_position();
   if (shown_view() == View::Spectrum) {
     forget_drawn_picture();
-    refresh_spectrum(write_index);
-  } else if (!draw_time_picture(write_index, false)) {
+    refresh_spectrum(at.write_index);
+  } else if (!draw_time_picture(at, false)) {
     forget_drawn_picture();
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
@@ -370,10 +375,12 @@ void forget_drawn_picture() { screen_inputs_valid = false; }
 void bring_screen_up_to_date() {
   if (!picture_pending) return;
   picture_pending = false;
-  // The capture may have come round the ring onto the picture's samples;
-  // then the screen keeps the picture it has.
-  const int32_t written =
-      sub17bit(static_cast<int32_t>(ulPointer.load(std::memory_order_acquire)), pending.write_index);
-  if (written > kRingSize - sub17bit(pending.write_index, pending.start)) return;
+  // The capture may have come round the ring onto the picture's samples
+  // (once or more: counted in frames), or Start cleared the rings; then the
+  // screen keeps the picture it has.
+  if (pending.clears != rings_cleared ||
+      !picture_still_in_ring(pending.frames, captured_frames.load(std::memory_order_acquire),
+                             sub17bit(pending.write_index, pending.start)))
+    return;
   draw_picture(pending);
 }

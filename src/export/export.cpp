@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture.h"
 #include "core/channel_table.h"
 #include "core/hata.h"
 #include "core/registry.h"
 #include "core/state.h"
-#include "display/controls.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/refresh.h"
@@ -261,30 +259,26 @@ bool write_picture(const gchar* folder, const SaveControls& controls, bool with_
   }
 }
 
-// How the last picture was taken, from the controls and the read-out as they
-// are now (the caption strip reads the same controls).
-TakenWith taken_with_now() {
+// How the last picture was taken: the settings its tick noted with it (the
+// controls may have changed since; before any picture, the controls as they
+// are) and the read-out's values of it.
+TakenWith taken_with_picture() {
   TakenWith taken;
   GDateTime* now = g_date_time_new_now_local();
   gchar* created = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S%:z");
   taken.created = created ? created : "";
   g_free(created);
   g_date_time_unref(now);
-  if (const InputDev* device = selected_device_record()) taken.source = device->szName;
 
   const PictureSamples& picture = last_picture_samples();
+  const PictureSettings settings = picture.valid ? picture.settings : settings_now();
+  taken.source = settings.source;
   taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
-  gchar* time_base = active_text("CBZolcek");
-  taken.time_per_div = time_base;
-  g_free(time_base);
-  for (int t = 0; t < kTraceCount; ++t) {
-    gchar* text = active_text(kChannels[t].scale_combo);
-    taken.volts_per_div[t] = text;
-    g_free(text);
-  }
+  taken.time_per_div = settings.time_per_div;
+  for (int t = 0; t < kTraceCount; ++t) taken.volts_per_div[t] = settings.volts_per_div[t];
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
-  taken.reference_volts = ksayiV;
-  taken.trigger = trigger_settings_now();
+  taken.reference_volts = settings.reference_volts;
+  taken.trigger = settings.trigger;
   const ReadoutValues& shown = readout_values();
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = picture.valid && picture.on[t];
@@ -371,7 +365,7 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
   GError* error = nullptr;
   std::string name;
   int used = controls.counter;
-  const TakenWith taken = taken_with_now();
+  const TakenWith taken = taken_with_picture();
   const bool with_samples = samples_wanted();
   if (!encode_picture(picture, controls.format, taken, &bytes, &size, &error)) {
     hata_detail(kErrSavePicture, error ? error->message : nullptr);

@@ -12,8 +12,11 @@
 // Any thread.
 #pragma once
 
+#include "signal/ring_cell.h"
+
 // Frames the capture stream asks for per callback.
 constexpr unsigned long kFramesPerBuffer = 1000;
+static_assert(kFramesPerBuffer <= kFramesInFlight, "a picture's check allows for one buffer in flight");
 
 // Whole 1000-frame buffers per host period at `rate`: the rate's multiple of
 // 48000/s, at least 1 (48000 and below: 1, 96000: 2, 192000: 4).

@@ -13,6 +13,7 @@ struct RingFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(allocate_rings());
     ulPointer.store(0);
+    captured_frames.store(0);
   }
   void TearDown() override { free_rings(); }
 };
@@ -37,6 +38,37 @@ TEST(RingIndex, WrapsModulo131072) {
   for (const IndexCase& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+struct LapCase {
+  const char* what;
+  uint64_t frames_then;
+  uint64_t frames_now;
+  int32_t behind;  // the picture's oldest cell, frames behind the write index then
+  bool intact;
+};
+
+// The frame counts are 64-bit: a capture that went round the ring once or
+// more is told from one that did not move, which ring positions cannot do.
+TEST(PictureStillInRing, CountsHowFarTheCaptureWentSinceThePicture) {
+  constexpr uint64_t lap = kRingSize;
+  constexpr uint64_t t = 5000000000ull;  // past 2^32 frames: no 32-bit count either
+  const LapCase cases[] = {
+      {"nothing captured since", t, t, 96000, true},
+      {"less than a lap, with room for a buffer", t, t + lap - 96000 - kFramesInFlight, 96000, true},
+      {"a buffer may be in the cells before it is counted", t, t + lap - 96000 - kFramesInFlight + 1, 96000,
+       false},
+      {"up to the oldest cell", t, t + lap - 96000, 96000, false},
+      {"exactly one lap: the same ring position", t, t + lap, 96000, false},
+      {"a lap and a few frames", t, t + lap + 3, 96000, false},
+      {"several laps", t, t + 7 * lap + 100, 512, false},
+      {"a picture of the newest cell", t, t + lap - 1 - kFramesInFlight, 1, true},
+      {"a picture of the whole ring has no room left", t, t, kRingSize, false},
+      {"a count that went back (not ours)", t, t - 1, 512, false},
+      {"a picture outside the ring", t, t, 0, false},
+  };
+  for (const LapCase& c : cases)
+    EXPECT_EQ(picture_still_in_ring(c.frames_then, c.frames_now, c.behind), c.intact) << c.what;
+}
+
 TEST_F(RingFixture, FullLapOfFramesWrapsAndWritesEveryCellOnce) {
   // Frame numbers as samples; 1000-frame buffers like the real stream.
   std::vector<float> buffer(1000);
@@ -48,6 +80,7 @@ TEST_F(RingFixture, FullLapOfFramesWrapsAndWritesEveryCellOnce) {
     frame += n;
   }
   EXPECT_EQ(ulPointer.load(), 0u);
+  EXPECT_EQ(captured_frames.load(), static_cast<uint64_t>(kRingSize)) << "a lap is counted, not lost";
   for (int32_t i = 0; i < kRingSize; ++i) {
     ASSERT_EQ(ring_get(pfInput1, i), static_cast<float>(i + 1)) << "cell " << i;
     ASSERT_EQ(ring_get(pfInput2, i), 0.0f) << "one-channel stream wrote channel 2 at " << i;
@@ -60,6 +93,7 @@ TEST_F(RingFixture, AbsentInputChangesNothing) {
   EXPECT_EQ(paFunc1In(nullptr, nullptr, 1000, nullptr, 0, nullptr), 0);
   EXPECT_EQ(paFunc2In(nullptr, nullptr, 1000, nullptr, 0, nullptr), 0);
   EXPECT_EQ(ulPointer.load(), 77u);
+  EXPECT_EQ(captured_frames.load(), 0u);
   EXPECT_EQ(ring_get(pfInput1, 77), 0.5f);
   EXPECT_EQ(ring_get(pfInput2, 77), 0.0f);
 }
@@ -69,6 +103,7 @@ TEST_F(RingFixture, TwoChannelBufferAdvancesOneStepPerFrame) {
   const float frames[] = {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f};
   EXPECT_EQ(paFunc2In(frames, nullptr, 4, nullptr, 0, nullptr), 0);
   EXPECT_EQ(ulPointer.load(), 2u);
+  EXPECT_EQ(captured_frames.load(), 4u) << "frames, not samples";
   const int32_t cells[] = {131070, 131071, 0, 1};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ring_get(pfInput1, cells[i]), frames[2 * i]);
@@ -76,11 +111,14 @@ TEST_F(RingFixture, TwoChannelBufferAdvancesOneStepPerFrame) {
   }
 }
 
-TEST_F(RingFixture, ClearZeroesBothRingsAndKeepsIndex) {
+TEST_F(RingFixture, ClearZeroesBothRingsKeepsIndexAndIsCounted) {
   const float frames[] = {0.5f, 0.25f, 0.75f, 0.125f};
   paFunc2In(frames, nullptr, 2, nullptr, 0, nullptr);
+  const uint64_t clears = rings_cleared;
   clear_rings();
+  EXPECT_EQ(rings_cleared, clears + 1);
   EXPECT_EQ(ulPointer.load(), 2u);
+  EXPECT_EQ(captured_frames.load(), 2u);
   EXPECT_EQ(ring_get(pfInput1, 0), 0.0f);
   EXPECT_EQ(ring_get(pfInput2, 1), 0.0f);
 }
@@ -121,6 +159,49 @@ TEST_F(RingFixture, ReaderBehindLoadedIndexSeesWrittenFrames) {
   writer.join();
   EXPECT_GT(checks, 0u);
   EXPECT_EQ(ulPointer.load(), kFrames & kRingMask);
+}
+
+// A reader copies cells far behind the index while the callback laps the
+// ring on another thread: whenever the check, made again after the copy,
+// calls the copy good, every cell of it holds the frame that was there when
+// the reader looked. Run under ThreadSanitizer by the test command.
+TEST_F(RingFixture, CopyCalledGoodHoldsTheFramesOfItsPosition) {
+  constexpr uint32_t kFrames = 1200000;  // nine laps and a bit; exact as floats
+  constexpr int32_t kCopied = 2000;
+  // Room for one buffer more than may be in flight: the writer often reaches
+  // the copy while it is being made.
+  constexpr int32_t kBehind = kRingSize - kFramesInFlight - 1000;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::vector<float> buffer(1000);
+    for (uint32_t frame = 0; frame < kFrames; frame += 1000) {
+      for (uint32_t i = 0; i < 1000; ++i) buffer[i] = static_cast<float>(frame + i + 1);
+      paFunc1In(buffer.data(), nullptr, 1000, nullptr, 0, nullptr);
+      std::this_thread::sleep_for(std::chrono::microseconds(5));
+    }
+    done.store(true);
+  });
+  std::vector<float> copy(kCopied);
+  uint32_t good = 0;
+  for (int round = 0; !done.load(); ++round) {
+    const RingPosition at = ring_position();
+    // The count that goes with the index loaded: never less than the one loaded first.
+    const uint64_t frames =
+        at.frames + static_cast<uint64_t>(sub17bit(at.write_index, at.frames & kRingMask));
+    if (frames < static_cast<uint64_t>(kBehind)) continue;
+    const int32_t start = sub17bit(at.write_index, kBehind);
+    for (int32_t k = 0; k < kCopied; ++k) {
+      copy[k] = ring_get(pfInput1, add17bit(start, k));
+      // Every other copy is put aside halfway for a few buffers' time.
+      if (k == kCopied / 2 && round % 2) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    if (!picture_still_in_ring(at.frames, captured_frames.load(std::memory_order_acquire), kBehind)) continue;
+    for (int32_t k = 0; k < kCopied; ++k)
+      ASSERT_EQ(copy[k], static_cast<float>(frames - kBehind + k + 1)) << "cell " << k << " of a good copy";
+    ++good;
+  }
+  writer.join();
+  EXPECT_GT(good, 0u);
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture.h"
+#include "capture/ring.h"
 #include "core/state.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/spectrum.h"
 #include "export/export_fixture.h"
 #include "signal/ring_cell.h"
+#include "support/fake_sound.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -129,6 +132,50 @@ TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
   EXPECT_EQ(rows, 480) << "one row per sample across the screen";
 }
 
+TEST_F(TakenWithSave, SettingsChangedAfterThePictureLeaveItsDescriptionAlone) {
+  // Captured at 1ms/Div, 1 V/Div, 3 V, triggered on C1 rising; then the
+  // controls are turned before the save.
+  draw_sine();
+  ASSERT_TRUE(TimeOutFunc(nullptr));
+  set_combo("CBZolcek", 0);   // 50 ms/Div
+  set_combo("CBK1olcek", 0);  // 20 V/Div
+  set_combo("CBTkanal", 1);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("RBTriggerDown")), TRUE);
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(test::widget("sbRefVolt")), 5.0);
+  ASSERT_EQ(ksayiV, 5.0f);
+  want_samples(true);
+  click_save();
+
+  const std::vector<std::pair<std::string, std::string>> described = {
+      {"Ondulo:TimePerDiv", "1ms/Div"},  {"Ondulo:C1VoltsPerDiv", "1 V/Div"},
+      {"Ondulo:ReferenceVolts", "3.00"}, {"Ondulo:Trigger", "C1 rising"},
+      {"Ondulo:Channels", "C1"},         {"Ondulo:SampleRate", "48000"},
+  };
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  for (const auto& [key, value] : described) {
+    const gchar* chunk = gdk_pixbuf_get_option(picture, ("tEXt::" + key).c_str());
+    EXPECT_STREQ(chunk, value.c_str()) << key;
+  }
+  g_object_unref(picture);
+
+  std::ifstream in(path_of("OND-001.csv"));
+  std::string line;
+  std::vector<std::string> comments;
+  while (std::getline(in, line) && line.rfind("# ", 0) == 0) comments.push_back(line);
+  for (const auto& [key, value] : described)
+    EXPECT_NE(std::find(comments.begin(), comments.end(), "# " + key + ": " + value), comments.end()) << key;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    double time = 0, volts = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &time, &volts), 2) << line;
+    EXPECT_NEAR(volts, 3.0 * sine_1k(kTriggerPoint + rows), 1e-6)
+        << "at the picture's reference, row " << rows;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 480) << "the picture's 10 ms";
+}
+
 TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "tr_TR.UTF-8"), nullptr);
   draw_sine_in_locale();
@@ -227,19 +274,107 @@ TEST_F(TakenWithSave, NumberedPairTakesANumberFreeForBothNames) {
   EXPECT_EQ(label_text("Ldurum"), "Saved OND-002.png and OND-002.csv");
 }
 
-TEST_F(TakenWithSave, SamplesOverwrittenSinceThePictureShowTheBoxAndKeepThePicture) {
-  draw_sine();
-  // A second picture at once: between two measurements a tick copies nothing.
-  ASSERT_TRUE(TimeOutFunc(nullptr));
-  want_samples(true);
-  // The capture has come round the ring onto the picture's window (a GUI
-  // that stood still for a while) before anything copied it.
-  ulPointer.store(add17bit(50000, kRingSize - 100), std::memory_order_release);
-  const std::vector<test::CaughtDialog> boxes = save_catching();
+// What the capture callback leaves after `frames` more frames of a flat
+// line: the rings hold it, the index and the frame count have moved on.
+void capture_flat_line(uint64_t frames) {
+  const std::vector<float> buffer(1000, 0.3f);
+  for (uint64_t done = 0; done < frames;) {
+    const unsigned long n = static_cast<unsigned long>(std::min<uint64_t>(1000, frames - done));
+    paFunc1In(buffer.data(), nullptr, n, nullptr, 0, nullptr);
+    done += n;
+  }
+}
+
+void expect_samples_gone_box(const std::vector<test::CaughtDialog>& boxes) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
   EXPECT_EQ(boxes[0].secondary, "Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi.");
-  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"}) << "no samples file of other samples";
+}
+
+TEST_F(TakenWithSave, SamplesOverwrittenSinceThePictureShowTheBoxAndKeepThePicture) {
+  // How far the capture has gone between a picture and its save (the
+  // trigger stopped, the last picture stays, the capture goes on): the
+  // picture's oldest sample is 512 frames behind the write index.
+  const struct {
+    const char* what;
+    uint64_t frames;
+    bool kept;
+  } cases[] = {
+      {"less than a lap", kRingSize - 512 - 1000, true},
+      {"onto the picture's window", kRingSize - 100, false},
+      {"exactly one lap: the write index is where it was", kRingSize, false},
+      {"a lap and a few frames", kRingSize + 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw_sine();
+    // A second picture at once: between two measurements a tick copies nothing.
+    ASSERT_TRUE(TimeOutFunc(nullptr));
+    want_samples(true);
+    set_numbering(false);
+    test::remove_tree(folder_);
+    ASSERT_EQ(g_mkdir(folder_.c_str(), 0700), 0);
+    capture_flat_line(c.frames);
+    const std::vector<test::CaughtDialog> boxes = save_catching();
+    if (c.kept) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(files_in(folder_), (Names{"OND.csv", "OND.png"}));
+    } else {
+      expect_samples_gone_box(boxes);
+      EXPECT_EQ(files_in(folder_), Names{"OND.png"}) << "no samples file of other samples";
+    }
+  }
+}
+
+// Start clears the rings at once, whatever follows: a picture drawn before
+// has no samples left to write, unless they were copied before.
+class StartBeforeSave : public TakenWithSave {
+ protected:
+  void SetUp() override {
+    fake::use_default_devices();
+    fake::install();
+    TakenWithSave::SetUp();
+  }
+  fake::Library& lib = fake::library();
+};
+
+TEST_F(StartBeforeSave, FailedStartLeavesNoSamplesOfThePicture) {
+  draw_sine();
+  ASSERT_TRUE(TimeOutFunc(nullptr));  // a picture whose samples nothing copied yet
+  want_samples(true);
+  lib.open_result = paInvalidSampleRate;
+  {
+    test::DialogCatcher start_box;
+    baslat();
+    test::pump(50);
+    ASSERT_EQ(start_box.dialogs().size(), 1u) << "the failed Start says so";
+  }
+  expect_samples_gone_box(save_catching());
+  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"});
+}
+
+TEST_F(StartBeforeSave, SecondStartWhileCapturingLeavesNoSamplesOfThePicture) {
+  baslat();
+  ASSERT_TRUE(lib.running.load());
+  draw_sine();
+  ASSERT_TRUE(TimeOutFunc(nullptr));
+  want_samples(true);
+  baslat();  // running already: only the rings are cleared
+  expect_samples_gone_box(save_catching());
+  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"});
+}
+
+TEST_F(StartBeforeSave, SamplesCopiedBeforeTheStartAreWritten) {
+  draw_sine();  // the read-out measured this picture: its samples are copied
+  want_samples(true);
+  lib.open_result = paInvalidSampleRate;
+  {
+    test::DialogCatcher start_box;
+    baslat();
+    test::pump(50);
+  }
+  EXPECT_TRUE(save_catching().empty());
+  EXPECT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"}));
 }
 
 TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePicture) {
