@@ -232,26 +232,18 @@ void trace_levels(const RingCell* c1, const RingCell* c2, MathFunction function,
 
 namespace {
 
-// Rising crossings of the mean level found in one window.
-struct Crossings {
-  int count = 0;
-  double first = 0;         // sample offset of the first, interpolated
-  double last = 0;          // and of the last
-  double shortest = 1e300;  // shortest and longest period between two
-  double longest = 0;
-  int periods() const { return count - 1; }
-};
-
-// Schmitt-style search over `n` samples: a rising crossing counts once the
-// signal, having been below the lower threshold, climbs over the upper one;
-// its time is that of its last upward pass through the mean itself.
-Crossings rising_crossings(const float* s, int32_t n) {
-  Crossings c;
-  const std::optional<Levels> l = levels_of(s, n);
-  if (!l || !(l->max > l->min)) return c;  // a constant has no crossings
-  const float mean = static_cast<float>(l->mean);
-  const float upper = static_cast<float>(l->mean + 0.2 * (l->max - l->mean));
-  const float lower = static_cast<float>(l->mean - 0.2 * (l->mean - l->min));
+// Rising crossings of the mean level of a window of samples, as sample
+// offsets interpolated between the two samples either side.
+//
+// Schmitt-style: a rising crossing counts once the signal, having been below
+// the lower threshold, climbs over the upper one; its time is that of its
+// last upward pass through the mean itself.
+std::vector<double> rising_crossings(const float* s, int32_t n, const Levels& l) {
+  std::vector<double> at;
+  if (!(l.max > l.min)) return at;  // a constant has no crossings
+  const float mean = static_cast<float>(l.mean);
+  const float upper = static_cast<float>(l.mean + 0.2 * (l.max - l.mean));
+  const float lower = static_cast<float>(l.mean - 0.2 * (l.mean - l.min));
 
   bool armed = false;
   int32_t pass = -1;  // the sample at which the signal last rose through the mean
@@ -263,17 +255,69 @@ Crossings rising_crossings(const float* s, int32_t n) {
     armed = false;
     // Between the samples either side of the pass, in proportion.
     const double a = s[pass - 1], b = s[pass];
-    const double at = (pass - 1) + (mean - a) / (b - a);
-    if (c.count > 0) {
-      c.shortest = std::min(c.shortest, at - c.last);
-      c.longest = std::max(c.longest, at - c.last);
-    } else {
-      c.first = at;
-    }
-    c.last = at;
-    ++c.count;
+    at.push_back((pass - 1) + (mean - a) / (b - a));
   }
-  return c;
+  return at;
+}
+
+// How much of the signal from sample `from` on, over `length` samples, the
+// signal one `period` later does not repeat, as a share of the signal's
+// power about `mean` (0: it repeats exactly). The later signal is
+// interpolated between its samples; where it lies within the range of the
+// three samples around the earlier one it counts as the same, so an edge
+// that falls between samples at one place and on a sample at the other (a
+// square wave, whose sampled repeat is not exact) is no difference.
+double repeat_mismatch(const float* s, double period, int32_t from, int32_t length, double mean) {
+  const int32_t whole = static_cast<int32_t>(period);
+  const double part = period - whole;
+  double missed = 0, power = 0;
+  for (int32_t i = from; i < from + length; ++i) {
+    const double later = s[i + whole] + part * (s[i + whole + 1] - s[i + whole]);
+    const double low = std::min({s[i - 1], s[i], s[i + 1]});
+    const double high = std::max({s[i - 1], s[i], s[i + 1]});
+    const double off = later > high ? later - high : later < low ? low - later : 0;
+    missed += off * off;
+    power += (s[i] - mean) * (s[i] - mean);
+  }
+  return power > 0 ? missed / power : 1;
+}
+
+// The signal's repeat period in a window, found from its crossings.
+struct Repeat {
+  double period = 0;  // in samples
+  int crossings = 0;  // rising crossings per period
+  int periods = 0;    // whole periods between the first and the last crossing used
+};
+
+// The shortest run of `crossings` consecutive crossing intervals, 1 to
+// kMaxCrossingsPerRepeat, over which the signal repeats: every run of that
+// many intervals lasts the same (within a quarter of one interval), and the
+// signal one such period later matches the signal (repeat_mismatch at most
+// kRepeatMismatch) over at least one period. Several crossings a period (two
+// tones, a wave with a strong harmonic, a carrier whose envelope varies)
+// then give the period, not a fraction of it. None when no run repeats.
+constexpr int kMaxCrossingsPerRepeat = 16;
+constexpr double kRepeatMismatch = 0.01;
+constexpr int32_t kRepeatCompared = 8192;  // samples compared, at least one period
+
+std::optional<Repeat> repeat_of(const float* s, int32_t n, const std::vector<double>& x, double mean) {
+  const int count = static_cast<int>(x.size());
+  for (int m = 1; m <= kMaxCrossingsPerRepeat && 2 * m < count; ++m) {
+    const int periods = (count - 1) / m;
+    const double period = (x[periods * m] - x[0]) / periods;
+    if (!(period > 1)) continue;
+    const double allowed = 0.25 * period / m;
+    bool even = true;
+    for (int i = 0; even && i + m < count; ++i) even = std::fabs(x[i + m] - x[i] - period) <= allowed;
+    if (!even) continue;
+    const int32_t from = static_cast<int32_t>(std::ceil(x[0])) + 1;
+    const int32_t room = n - 2 - from - static_cast<int32_t>(period);
+    const int32_t length = std::min(room, std::max(static_cast<int32_t>(period), kRepeatCompared));
+    if (length < period / 2) continue;
+    if (repeat_mismatch(s, period, from, length, mean) > kRepeatMismatch) continue;
+    return Repeat{period, m, periods};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -282,26 +326,31 @@ std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, do
                                          int32_t max_window) {
   if (!(rate > 0)) return std::nullopt;
   max_window = std::clamp(max_window, int32_t{2}, kFrequencyMaxWindow);
+  // Enough crossings to try every run length, twice over.
+  constexpr int kEnoughCrossings = 2 * kMaxCrossingsPerRepeat + 1;
   std::vector<float> samples;
   int32_t window = std::min(kFrequencyMinWindow, max_window);
-  Crossings c;
+  std::optional<Repeat> repeat;
   for (;;) {
     samples.resize(window);
     copy_trace(trace, sub17bit(end, window), window, samples.data());
-    c = rising_crossings(samples.data(), window);
-    if (c.periods() >= kFrequencyPeriods || window >= max_window) break;
-    // Straight to the window that the periods seen so far say is enough,
-    // with a tenth to spare; without a whole period, twice the window.
-    const double wanted = c.periods() >= 1 ? 1.1 * window * kFrequencyPeriods / c.periods() : 2.0 * window;
+    const std::optional<Levels> l = levels_of(samples.data(), window);
+    const std::vector<double> x = rising_crossings(samples.data(), window, *l);
+    repeat = repeat_of(samples.data(), window, x, l->mean);
+    const int count = static_cast<int>(x.size());
+    // A longer window could still find a period of more crossings, or more
+    // periods to measure it over.
+    const bool enough = count >= kEnoughCrossings && (!repeat || repeat->periods >= kFrequencyPeriods);
+    if (enough || window >= max_window) break;
+    // Straight to the window that the crossings seen so far say is enough,
+    // with a tenth to spare; without two crossings, twice the window.
+    const double wanted_crossings =
+        std::max<double>(kEnoughCrossings, repeat ? kFrequencyPeriods * repeat->crossings + 1 : 0);
+    const double wanted = count >= 2 ? 1.1 * window * wanted_crossings / (count - 1) : 2.0 * window;
     window = static_cast<int32_t>(std::min<double>(max_window, std::max(wanted, window + 1.0)));
   }
-  if (c.periods() < 1) return std::nullopt;
-  const double period = (c.last - c.first) / c.periods();
-  if (!(period > 0)) return std::nullopt;
-  // Crossings that come at uneven distances are noise or a signal with gaps,
-  // not a frequency.
-  if (c.longest > 1.25 * period || c.shortest < 0.75 * period) return std::nullopt;
-  return rate / period;
+  if (!repeat) return std::nullopt;
+  return rate / repeat->period;
 }
 
 namespace {

@@ -68,17 +68,23 @@ constexpr int32_t kFrequencyMaxWindow = kRingSize - kRingSize / 8;
 // Periods the frequency window must hold before it stops growing.
 constexpr int kFrequencyPeriods = 10;
 
-// The trace's frequency in Hz from its crossings of its own mean level,
-// measured over the newest samples before ring index `end` (the write index
-// the caller loaded). The window starts at kFrequencyMinWindow samples and
-// doubles until it holds kFrequencyPeriods periods or reaches `max_window`
-// (at most kFrequencyMaxWindow). A crossing counts only once the signal has
-// gone a fifth of its way from the mean to its extreme beyond the level and
-// back from the other side, so noise on a slow edge does not count twice.
-// The time of a crossing is interpolated between its two samples; the
-// frequency spans the first to the last rising crossing. None when fewer than
-// two rising crossings are found (silence, a constant, a single step), or
-// when `rate` is not positive.
+// The trace's frequency in Hz: one over its repeat period, measured over the
+// newest samples before ring index `end` (the write index the caller
+// loaded). The period comes from the signal's rising crossings of its own
+// mean level: a crossing counts only once the signal has gone a fifth of its
+// way from the mean to its extreme beyond the level and back from the other
+// side, so noise on a slow edge does not count twice, and its time is
+// interpolated between its two samples. A signal may cross its mean more
+// than once a period (two tones, a strong harmonic, a varying envelope): the
+// period is the shortest run of 1 to 16 crossing intervals that lasts the
+// same everywhere in the window and after which the signal repeats itself to
+// within a hundredth of its power (a sampled edge may land a sample off), so
+// it is never a fraction of the true period. The window starts at
+// kFrequencyMinWindow samples and grows until it holds 33 crossings and
+// kFrequencyPeriods periods, or reaches `max_window` (at most
+// kFrequencyMaxWindow). None when no period repeats twice in the window
+// (silence, a constant, a single step, noise, a signal whose period spans
+// more than 16 crossings), or when `rate` is not positive.
 std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, double rate,
                                          int32_t max_window = kFrequencyMaxWindow);
 

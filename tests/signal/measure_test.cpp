@@ -91,6 +91,73 @@ TEST(CrossingFrequency, SteadySignalsReadWithinATenthOfAPercent) {
   }
 }
 
+Signal sum(Signal a, Signal b) {
+  return [=](double t) { return a(t) + b(t); };
+}
+// High for a tenth of each period, zero otherwise.
+Signal pulses(double hz, double amplitude) {
+  return [=](double t) { return t * hz - std::floor(t * hz) < 0.1 ? amplitude : 0.0; };
+}
+// A carrier whose amplitude swings by half around `amplitude` at `envelope_hz`.
+Signal modulated(double carrier_hz, double envelope_hz, double amplitude) {
+  return [=](double t) {
+    return amplitude * (1 + 0.5 * std::cos(2 * kPi * envelope_hz * t)) *
+           std::sin(2 * kPi * carrier_hz * t + 0.3);
+  };
+}
+
+// Signals that cross their mean more than once a period, evenly or not: the
+// reading is the repeat period, not the spacing of the crossings.
+TEST(CrossingFrequency, SignalsCrossingTheirMeanSeveralTimesAPeriodReadTheirRepeat) {
+  std::vector<FrequencyCase> cases;
+  const struct {
+    double fast, slow, repeat;
+  } tones[] = {
+      {500, 250, 250},   // ratio 2
+      {750, 250, 250},   // ratio 3
+      {1000, 250, 250},  // ratio 4: two crossings a period, evenly spaced, at phase 0
+      {750, 500, 250},   // 3:2
+  };
+  for (const auto& tone : tones)
+    for (double phase : {0.0, 0.7, kPi / 2, 2.5})
+      for (double rate : {48000.0, 192000.0})
+        cases.push_back({"two tones of equal amplitude",
+                         sum(sine(tone.fast, 0.25, 0, 0), sine(tone.slow, 0.25, 0, phase)), rate, 70000,
+                         tone.repeat});
+  cases.push_back(
+      {"a tone a tenth of the other", sum(sine(1000, 0.4), sine(250, 0.04, 0, 1.0)), 192000, 70000, 250});
+  cases.push_back(
+      {"square and its third harmonic", sum(square(250, 0.3), sine(750, 0.2, 0, 0)), 48000, 70000, 250});
+  cases.push_back({"strong third harmonic: three crossings a period",
+                   sum(sine(250, 0.2, 0, 0), sine(750, 0.3, 0, 0)), 192000, 70000, 250});
+  cases.push_back({"pulse train, a tenth high", pulses(100, 0.5), 48000, 70000, 100});
+  cases.push_back({"pulse train at 192000/s", pulses(440, 0.5), 192000, 70000, 440});
+  cases.push_back({"carrier with an envelope of an eighth of its frequency", modulated(1000, 125, 0.4), 48000,
+                   70000, 125});
+  cases.push_back({"the same at 192000/s", modulated(1000, 125, 0.4), 192000, 3, 125});
+  cases.push_back({"envelope of a tenth", modulated(2000, 200, 0.4), 48000, 70000, 200});
+  for (const FrequencyCase& c : cases) {
+    Ring r;
+    r.play(c.signal, c.rate, c.end);
+    const std::optional<double> hz = crossing_frequency(r.alone(), c.end, c.rate);
+    ASSERT_TRUE(hz.has_value()) << c.what << " at " << c.rate << ", " << c.hz << " Hz";
+    EXPECT_NEAR(*hz, c.hz, c.hz * 0.001) << c.what << " at " << c.rate;
+  }
+}
+
+// The demo signal: 1 kHz sine on C1, 250 Hz square on C2. Every math trace
+// of the two repeats every 4 ms.
+TEST(CrossingFrequency, MathTracesOfTwoFrequenciesReadTheirRepeat) {
+  Ring c1, c2;
+  c1.play(sine(1000, 0.5), 192000, 70000);
+  c2.play(square(250, 0.3), 192000, 70000);
+  for (int f : {1, 2, 3}) {
+    const std::optional<double> hz = crossing_frequency(RingTrace{c1.get(), c2.get(), f}, 70000, 192000);
+    ASSERT_TRUE(hz.has_value()) << "math function " << f;
+    EXPECT_NEAR(*hz, 250, 0.25) << "math function " << f;
+  }
+}
+
 TEST(CrossingFrequency, NoiseOnASineDoesNotCountTwice) {
   Ring r;
   r.play_noise(0.05, 70000, sine(1000, 0.5), 48000);
