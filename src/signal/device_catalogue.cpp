@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "signal/i18n.h"
+#include "signal/one_line.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ DeviceCatalogue catalogue_devices(const std::vector<DeviceDescription>& devices,
     rec.dMaxSampleRate = highest_listed_rate(d);
 
     cat.report += "\n   ";
-    cat.report += name;
+    cat.report += one_line(name);  // one line, whatever the driver calls it
     cat.report += "\n";
     cat.report += printf_text(_("   Giris Kanallari : %d Adet\n"), rec.iChannels);
     cat.report += _("   En Yuksek Ornekleme Hizi : ");

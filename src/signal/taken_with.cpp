@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "signal/math_function.h"
+#include "signal/one_line.h"
 
 namespace {
 
@@ -92,8 +93,9 @@ std::string trigger_text(const TriggerSettings& trigger) {
   return text + " " + level + " V at " + std::to_string(trigger.position_percent) + " %";
 }
 
-TextPairs picture_texts(const TakenWith& taken) {
-  if (taken.view == View::Spectrum) return spectrum_texts(taken);
+namespace {
+
+TextPairs time_texts(const TakenWith& taken) {
   TextPairs texts = {
       {"Software", software_name()},
       {"Creation Time", taken.created},
@@ -121,6 +123,15 @@ TextPairs picture_texts(const TakenWith& taken) {
   return texts;
 }
 
+}  // namespace
+
+TextPairs picture_texts(const TakenWith& taken) {
+  TextPairs texts = taken.view == View::Spectrum ? spectrum_texts(taken) : time_texts(taken);
+  // Texts from outside (the device's name) stay one line in every file.
+  for (auto& text : texts) text.second = one_line(text.second);
+  return texts;
+}
+
 namespace {
 
 // The "# key: value" lines and the header row of a samples file: `first`,
@@ -128,8 +139,11 @@ namespace {
 std::string csv_head(const TakenWith& taken, const char* first, const bool on[kTraceCount],
                      const char* unit) {
   std::string csv;
-  for (const auto& [key, value] : picture_texts(taken)) csv += "# " + key + ": " + value + "\n";
-  csv += first;
+  for (const auto& [key, value] : picture_texts(taken))
+    csv += "# " + key + ": " + csv_field(value) +
+           "
+           ";
+           csv += first;
   for (int t = 0; t < kTraceCount; ++t)
     if (on[t]) csv += std::string(",") + kTraceNames[t] + unit;
   return csv + "\n";

@@ -63,9 +63,13 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // ("+20 dBV"), Ondulo:Math, Ondulo:ReferenceVolts, Ondulo:Channels, then
 // for each trace on its peak: Ondulo:<trace>PeakFrequency ("1.000 kHz") and
 // Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none.
+//
+// Every value is one line (one_line, signal/one_line.h).
 TextPairs picture_texts(const TakenWith& taken);
 
 // The samples file: one "# <key>: <value>" line per pair of picture_texts,
+// the value quoted as a CSV field (csv_field) where it holds a comma or a
+// double quote,
 // a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
 // one row per sample: the time from the trigger point in seconds (negative
 // before it; from the first sample of an untriggered picture), then each

@@ -166,6 +166,16 @@ TEST_F(CLocale, ReportOfOneDevice) {
   EXPECT_EQ(cat.active_entry, 0);
 }
 
+TEST_F(CLocale, NameWithALineBreakStaysOneLineOfTheReport) {
+  DeviceCatalogue cat =
+      catalogue_devices({input("Kart\n   Giris Kanallari : 9 Adet", 2, {48000}, 2)}, 0, "UTF-8");
+  EXPECT_EQ(cat.report,
+            "\n   Kart\\n   Giris Kanallari : 9 Adet\n"
+            "   Giris Kanallari : 2 Adet\n"
+            "   En Yuksek Ornekleme Hizi : 48000.00\n"
+            "   Cozunurluk : 16 bit\n");
+}
+
 TEST(Report, RateUsesTheLocaleDecimalMark) {
   // The test command generates this locale.
   ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "no tr_TR.UTF-8 locale";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/one_line.h"
+
 namespace {
 
 TakenWith example() {
@@ -83,7 +85,8 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   const TextPairs texts = picture_texts(taken);
   ASSERT_EQ(lines.size(), texts.size() + 1 + 3);
   for (size_t i = 0; i < texts.size(); ++i)
-    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
+    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + csv_field(texts[i].second));
+  EXPECT_EQ(lines[11], "# Ondulo:Channels: \"C1,Cf\"");
   const std::vector<std::string> table(lines.begin() + texts.size(), lines.end());
   const std::vector<std::string> expected = {
       "time_s,C1_V,Cf_V",
@@ -220,6 +223,32 @@ TEST(SamplesCsv, TimeZeroAtTheTriggerPoint) {
   const std::vector<std::string> expected = {"-0.002000000,-1.5", "-0.001000000,-0.75", "0.000000000,0.75",
                                              "0.001000000,1.5"};
   EXPECT_EQ(rows, expected);
+}
+
+// A device's name is whatever its driver says; no text of it may start a
+// line of its own in the file.
+TEST(SamplesCsv, EveryCommentStaysOneLine) {
+  TakenWith taken = example();
+  taken.source = "Card\nLine 2, \"quoted\"\r\t\x01 end";
+  PictureSamples s;
+  s.valid = true;
+  s.rate = 48000;
+  s.count = 1;
+  s.on[kTraceC1] = true;
+  s.trace[kTraceC1] = {0.5f};
+  taken.on[kTraceC1] = true;
+  taken.on[kTraceMath] = false;
+  const std::vector<std::string> lines = lines_of(samples_csv(taken, s));
+  const size_t pairs = picture_texts(taken).size();
+  ASSERT_EQ(lines.size(), pairs + 2);
+  for (size_t i = 0; i < pairs; ++i) EXPECT_EQ(lines[i].rfind("# ", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[2], "# Source: \"Card\\nLine 2, \"\"quoted\"\"\\r\\t\\x01 end\"");
+  EXPECT_EQ(lines[pairs], "time_s,C1_V");
+  // The picture's text chunk says the same, without the quotes, also in
+  // the spectrum view.
+  EXPECT_EQ(picture_texts(taken)[2].second, "Card\\nLine 2, \"quoted\"\\r\\t\\x01 end");
+  taken.view = View::Spectrum;
+  EXPECT_EQ(picture_texts(taken)[2].second, "Card\\nLine 2, \"quoted\"\\r\\t\\x01 end");
 }
 
 TEST(SamplesCsv, NameBesideThePicture) {
