@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -422,16 +423,19 @@ void show_target_folder(const gchar* folder) {
   g_free(shown);
 }
 
-void choose_start_folder() {
+void choose_start_folder(const char* home) {
   GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
   if (!chooser) return;
-  gchar* started_in = g_get_current_dir();
-  const std::string folder = start_folder(started_in, g_get_user_special_dir(G_USER_DIRECTORY_PICTURES),
-                                          g_get_home_dir(), [](const char* candidate) {
-                                            return g_file_test(candidate, G_FILE_TEST_IS_DIR) &&
-                                                   g_access(candidate, W_OK | X_OK) == 0;
-                                          });
-  g_free(started_in);
+  // Not g_get_current_dir: for a working folder that was removed it gives
+  // "/", which is no place for pictures.
+  char* started_in = getcwd(nullptr, 0);
+  const std::string folder = start_folder(
+      started_in, g_get_user_special_dir(G_USER_DIRECTORY_PICTURES), home, [](const char* candidate) {
+        return g_file_test(candidate, G_FILE_TEST_IS_DIR) && g_access(candidate, W_OK | X_OK) == 0;
+      });
+  free(started_in);
+  // A folder that does not exist would make the chooser put up a box.
+  if (folder.empty()) return;
   // The chooser takes the folder on from the main loop; the label shows it
   // now, and again when the chooser reports it.
   if (gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str()))

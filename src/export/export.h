@@ -41,10 +41,12 @@ void on_Mkaydet_activate(GtkMenuItem* menuitem, gpointer user_data);
 // GTK main thread. "clicked" of Bkaydet: the same save.
 void on_Bkaydet_clicked(GtkButton* button, gpointer user_data);
 // GTK main thread, once at start-up: gives filechooserwidget1 a real folder
-// to start from (the folder the program was started in when the user may
-// write there, else the Pictures folder, else the home folder) and shows it
-// in Ldizin, so that the first save has somewhere to go.
-void choose_start_folder();
+// to start from (the folder the program was started in when it still exists
+// and the user may write there, else the Pictures folder, else `home`, the
+// user's home folder, null when there is none) and shows it in Ldizin, so
+// that the first save has somewhere to go. With none of them usable the
+// chooser keeps its own folder.
+void choose_start_folder(const char* home);
 // GTK main thread. Shows `folder` (file-name encoding) in Ldizin by its
 // display name, also as its tooltip; the label ellipsizes it in the middle,
 // so a long name never widens the window.

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "capture/capture.h"
 #include "capture/ring.h"
@@ -19,6 +20,7 @@
 #include "display/screen.h"
 #include "export/export.h"
 #include "shell/command_line.h"
+#include "shell/home_folder.h"
 #include "shell/languages.h"
 #include "shell/paths.h"
 #include "signal/geometry.h"
@@ -44,6 +46,9 @@ static void select_first_entry(const gchar* name) {
   if (GtkWidget* w = lookup_widget(MainWin, name)) gtk_combo_box_set_active(GTK_COMBO_BOX(w), 0);
 }
 
+// The user's own home folder, "" when there is none (settle_home_folder).
+static std::string users_home;
+
 static void add_file_filters() {
   GtkWidget* chooser = lookup_widget(MainWin, "filechooserwidget1");
   if (!chooser) return;
@@ -65,7 +70,7 @@ static void add_file_filters() {
   }
   // A real folder from the start, which Ldizin shows: the chooser itself
   // reports none until it has been browsed.
-  choose_start_folder();
+  choose_start_folder(users_home.empty() ? nullptr : users_home.c_str());
 }
 
 static void place_about_picture() {
@@ -83,6 +88,9 @@ static void place_about_picture() {
 }
 
 void ondulo_startup(int* argc, char*** argv) {
+  // 0. A home folder, before anything asks GLib for it.
+  users_home = settle_home_folder();
+
   // 1. Installation paths.
   package_prefix = find_installation_directory();
   package_data_dir = g_build_filename(package_prefix, "share", nullptr);
@@ -166,6 +174,7 @@ bool ondulo_shutdown() {
   // then stay for the rest of the process.
   if (library_done) free_rings();
   clear_pixmap_directories();
+  remove_stand_in_home();
   g_free(package_prefix);
   g_free(package_data_dir);
   g_free(package_locale_dir);

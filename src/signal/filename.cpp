@@ -36,7 +36,7 @@ int first_free_counter(int from, const std::function<bool(int)>& is_free) {
 
 std::string start_folder(const char* started_in, const char* pictures, const char* home,
                          const std::function<bool(const char*)>& usable) {
-  for (const char* candidate : {started_in, pictures})
+  for (const char* candidate : {started_in, pictures, home})
     if (candidate && *candidate && usable(candidate)) return candidate;
-  return home ? home : "";
+  return "";
 }

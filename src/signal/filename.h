@@ -41,9 +41,10 @@ std::string picture_file_name(const std::string& base, bool numbered, int separa
 // replaces a file of an earlier save or of another program.
 int first_free_counter(int from, const std::function<bool(int)>& is_free);
 
-// The folder pictures go into at start-up: `started_in` (the folder the
-// program was started in) when `usable` says it is a folder the user may
-// write to, else `pictures` (the user's Pictures folder, null when none is
-// set) when usable, else `home`.
+// The folder pictures go into at start-up: the first of `started_in` (the
+// folder the program was started in; null when it was removed since),
+// `pictures` (the user's Pictures folder, null when none is set) and `home`
+// that `usable` says is a folder the user may write to; "" when none is
+// (the file chooser then keeps its own folder).
 std::string start_folder(const char* started_in, const char* pictures, const char* home,
                          const std::function<bool(const char*)>& usable);

@@ -11,6 +11,7 @@
 
 #include "core/state.h"
 #include "export/export_fixture.h"
+#include "shell/startup.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -84,6 +85,53 @@ TEST_F(StartUpFolderTest, AnEarlierRunsPicturesKeepTheirBytes) {
     g_object_unref(picture);
   }
   EXPECT_EQ(counter(), 5);
+}
+
+// Started in a folder that was removed meanwhile: the working folder is
+// gone, and "/" (what GLib reports then) is no place for pictures.
+TEST_F(StartUpFolderTest, RemovedWorkingFolderFallsBackToHome) {
+  const std::string gone = root_ + "/gone";
+  const std::string home = root_ + "/home";
+  ASSERT_EQ(g_mkdir(gone.c_str(), 0755), 0);
+  ASSERT_EQ(g_mkdir(home.c_str(), 0755), 0);
+  setenv("HOME", home.c_str(), 1);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  test::DialogCatcher catcher;
+  test::start_ondulo();
+  EXPECT_EQ(label_text(), home);
+  const std::vector<test::CaughtDialog> boxes = press_save();
+  EXPECT_TRUE(boxes.empty()) << boxes[0].primary;
+  EXPECT_TRUE(g_file_test((home + "/OND-001.png").c_str(), G_FILE_TEST_IS_REGULAR));
+  EXPECT_FALSE(g_file_test("/OND-001.png", G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(catcher.dialogs().empty()) << catcher.dialogs()[0].primary;
+}
+
+// A home folder that does not exist (a system account): the program neither
+// creates it nor lets the file chooser put up a box about it when the Files
+// page is shown; the run has a stand-in home of its own, gone at shut-down.
+TEST_F(StartUpFolderTest, MissingHomeIsNeitherMadeNorComplainedAbout) {
+  const std::string missing = root_ + "/no-such-home";
+  setenv("HOME", missing.c_str(), 1);
+  test::DialogCatcher catcher;
+  start_in(root_);
+  GtkWidget* chooser = test::widget("filechooserwidget1");
+  GtkWidget* notebook = gtk_widget_get_ancestor(chooser, GTK_TYPE_NOTEBOOK);
+  ASSERT_NE(notebook, nullptr);
+  gtk_widget_show(notebook);
+  GtkWidget* page = chooser;
+  while (gtk_widget_get_parent(page) != notebook) page = gtk_widget_get_parent(page);
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), gtk_notebook_page_num(GTK_NOTEBOOK(notebook), page));
+  ASSERT_TRUE(test::pump_until([&] { return gtk_widget_get_mapped(chooser); }));
+  test::pump(1000);
+  EXPECT_TRUE(catcher.dialogs().empty())
+      << catcher.dialogs()[0].primary << ": " << catcher.dialogs()[0].secondary;
+  EXPECT_FALSE(g_file_test(missing.c_str(), G_FILE_TEST_EXISTS)) << "the missing home was made";
+  const std::string stand_in = g_get_home_dir();
+  EXPECT_TRUE(g_file_test(stand_in.c_str(), G_FILE_TEST_IS_DIR));
+  EXPECT_EQ(label_text(), root_);
+  ondulo_shutdown();
+  EXPECT_FALSE(g_file_test(stand_in.c_str(), G_FILE_TEST_EXISTS)) << stand_in;
 }
 
 TEST_F(StartUpFolderTest, FolderNamedInLatin1IsShownInUtf8) {

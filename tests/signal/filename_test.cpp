@@ -86,9 +86,12 @@ TEST(StartFolder, StartedInThenPicturesThenHome) {
   const Case cases[] = {
       {"/work/run", "/home/u/Pictures", {"/work/run", "/home/u/Pictures"}, "/work/run"},
       {"/", "/home/u/Pictures", {"/home/u/Pictures"}, "/home/u/Pictures"},  // not writable
-      {"/", "/home/u/Pictures", {}, "/home/u"},  // Pictures missing or not writable
-      {"/", nullptr, {}, "/home/u"},             // no Pictures folder set
-      {nullptr, nullptr, {}, "/home/u"},         // the working folder is gone
+      {"/", "/home/u/Pictures", {"/home/u"}, "/home/u"},  // Pictures missing or not writable
+      {"/", nullptr, {"/home/u"}, "/home/u"},             // no Pictures folder set
+      {nullptr, nullptr, {"/home/u"}, "/home/u"},         // the working folder is gone
+      {nullptr, "/home/u/Pictures", {"/home/u/Pictures"}, "/home/u/Pictures"},
+      {nullptr, nullptr, {"/tmp"}, ""},  // the home folder is missing too: none
+      {"/", nullptr, {"/"}, "/"},        // as root, the root folder is writable
   };
   for (const Case& c : cases) {
     EXPECT_EQ(start_folder(c.started_in, c.pictures, "/home/u",
