@@ -1,7 +1,10 @@
 #include "display/readout.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "capture/capture.h"
 #include "core/channel_table.h"
@@ -153,6 +156,55 @@ void copy_picture_samples() {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixel width of the widest of `texts` in `label`'s font.
+int widest_in(GtkWidget* label, const std::vector<std::string>& texts) {
+  int widest = 0;
+  for (const std::string& text : texts) {
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+// GTK main thread ("style-set" of a read-out label, and once at start-up): a
+// column as wide as the widest text it can show, so that the columns do not
+// move as the numbers change. `data` tells the column: 0 the trace's name,
+// 1 its frequency, 2 a voltage.
+void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
+  const int column = GPOINTER_TO_INT(data);
+  int width = 0;
+  if (column == 0) {
+    std::vector<std::string> names;
+    for (const RowLabels& row : kRows) names.push_back(row.shown_name);
+    width = widest_in(label, names);
+  } else {
+    const std::string point = std::localeconv()->decimal_point;
+    for (char digit = '0'; digit <= '9'; ++digit)
+      width = std::max(width, widest_in(label, widest_value_texts(column == 1, point, digit)));
+  }
+  gtk_widget_set_size_request(label, width, -1);
+}
+
+}  // namespace
+
+void keep_readout_columns_steady() {
+  for (const RowLabels& row : kRows) {
+    const std::pair<const char*, int> labels[] = {
+        {row.name, 0}, {row.frequency, 1}, {row.peak_to_peak, 2}, {row.rms, 2}, {row.mean, 2}};
+    for (const auto& [name, column] : labels) {
+      GtkWidget* label = main_widget(name);
+      if (!label) continue;
+      size_readout_label(label, nullptr, GINT_TO_POINTER(column));
+      g_signal_connect(label, "style-set", G_CALLBACK(size_readout_label), GINT_TO_POINTER(column));
+    }
+  }
+}
 
 const PictureSamples& last_picture_samples() {
   if (picture.valid && !picture.copied && !picture.lost) copy_picture_samples();

@@ -52,6 +52,11 @@ struct ReadoutValues {
 };
 const ReadoutValues& readout_values();
 
+// Start-up, once MainWin exists: each read-out column as wide as the widest
+// text it can show (again whenever the labels' font changes), so that the
+// columns keep their places as the values change.
+void keep_readout_columns_steady();
+
 // What a picture is, for the trigger state label.
 enum class PictureLabel {
   triggered,  // no label

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"
+#include "display/readout.h"
 #include "display/refresh.h"
 #include "display/scales.h"
 #include "display/screen.h"
@@ -126,6 +127,7 @@ void ondulo_startup(int* argc, char*** argv) {
   // such a folder is to be created when missing, with owner-only rights.
   g_mkdir_with_parents(g_get_user_data_dir(), 0700);
   MainWin = create_MainWin();
+  keep_readout_columns_steady();
   hide_named("Solnotebook");
   hide_named("IK1bagli");
   hide_named("IK2bagli");

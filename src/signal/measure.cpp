@@ -397,6 +397,33 @@ std::string format_volts(std::optional<double> volts, const std::string& decimal
   return fixed(*volts * 1000, std::clamp(2 - (e + 3), 0, 2), decimal_point) + " mV";
 }
 
+std::vector<std::string> widest_value_texts(bool frequency, const std::string& decimal_point, char digit) {
+  // Every shape the formats give: four significant digits in Hz or kHz with
+  // the point anywhere, three in V or mV with a sign, and the no-value dash.
+  static const char* const kFrequencies[] = {"8.888 Hz",  "88.88 Hz",  "888.8 Hz", "8.888 kHz",
+                                             "88.88 kHz", "888.8 kHz", "8888 kHz"};
+  static const char* const kVolts[] = {"-8.88 V", "-88.8 V",  "-888 V",   "-8888 V",
+                                       "-888 mV", "-88.8 mV", "-8.88 mV", "-0.88 mV"};
+  std::vector<std::string> texts{kNoValue};
+  const auto add = [&](const char* shape) {
+    std::string text;
+    for (const char* c = shape; *c; ++c) {
+      if (*c == '8')
+        text += digit;
+      else if (*c == '.')
+        text += decimal_point;
+      else
+        text += *c;
+    }
+    texts.push_back(text);
+  };
+  if (frequency)
+    for (const char* shape : kFrequencies) add(shape);
+  else
+    for (const char* shape : kVolts) add(shape);
+  return texts;
+}
+
 void ReadoutClock::started(int64_t now) { last_trigger_ = now; }
 
 bool ReadoutClock::triggered(int64_t now) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "signal/math_function.h"
 #include "signal/ring_cell.h"
@@ -108,6 +109,12 @@ std::string format_frequency(std::optional<double> hz, const std::string& decima
 // (with at most two decimals): "3.00 V", "1.06 V", "500 mV", "0.05 mV",
 // "-12.3 mV". A value that rounds to zero carries no minus sign.
 std::string format_volts(std::optional<double> volts, const std::string& decimal_point);
+
+// Texts at least as wide as any that format_frequency (`frequency` true) or
+// format_volts gives with `decimal_point`, in any font whose widest digit is
+// `digit`: a read-out column sized for the widest of them keeps its width as
+// the values change.
+std::vector<std::string> widest_value_texts(bool frequency, const std::string& decimal_point, char digit);
 
 // When the read-out measures and when it says that nothing triggers. Times
 // are monotonic microseconds.

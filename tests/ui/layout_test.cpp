@@ -2,10 +2,12 @@
 // and top to bottom, taken from where the toolkit actually placed them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
+#include "display/measure.h"
 #include "support/gtk_support.h"
 #include "ui/ui_callbacks.h"
 
@@ -129,6 +131,53 @@ TEST_F(Layout, TriggerAndRunModeFrames) {
   expect_left_to_right({"Bbasla", "Bdur"});
   expect_left_to_right({"image19", "label98"});
   expect_left_to_right({"image14", "label84"});
+}
+
+// The read-out's columns keep their places whatever numbers they show: the
+// shortest and the longest texts of each column, a trace's row emptied, the
+// no-value dash.
+TEST_F(Layout, ReadoutColumnsKeepTheirPlacesAsTheValuesChange) {
+  const char* const rows[][5] = {
+      {"LK1ad", "LK1frekans", "LK1tt", "LK1rms", "LK1ort"},
+      {"LK2ad", "LK2frekans", "LK2tt", "LK2rms", "LK2ort"},
+      {"LKFad", "LKFfrekans", "LKFtt", "LKFrms", "LKFort"},
+  };
+  const char* const names[] = {"C1", "C2", "Cf"};
+  const struct {
+    const char* what;
+    std::optional<double> hz, volts;
+    bool rows_on[3];
+  } shown[] = {
+      {"a kilohertz sine", 1000, 1.0606602, {true, true, true}},
+      {"slow, small and negative", 20, -0.0123, {true, true, true}},
+      {"nothing to measure", std::nullopt, std::nullopt, {true, true, true}},
+      {"high and large", 19990, -12.34, {true, true, true}},
+      {"only the math trace on", 250, 0.5, {false, false, true}},
+      {"only C1 on", 999.9, -1.5, {true, false, false}},
+  };
+  std::vector<GdkRectangle> first;
+  for (const auto& s : shown) {
+    SCOPED_TRACE(s.what);
+    for (int r = 0; r < 3; ++r) {
+      const bool on = s.rows_on[r];
+      gtk_label_set_text(GTK_LABEL(test::widget(rows[r][0])), on ? names[r] : "");
+      gtk_label_set_text(GTK_LABEL(test::widget(rows[r][1])), on ? format_frequency(s.hz, ".").c_str() : "");
+      for (int c = 2; c < 5; ++c)
+        gtk_label_set_text(GTK_LABEL(test::widget(rows[r][c])), on ? format_volts(s.volts, ".").c_str() : "");
+    }
+    test::pump(100);
+    std::vector<GdkRectangle> now;
+    for (const auto& row : rows)
+      for (const char* name : row) now.push_back(place(name));
+    if (first.empty()) {
+      first = now;
+      continue;
+    }
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].x, first[i].x) << rows[i / 5][i % 5];
+      EXPECT_EQ(now[i].width, first[i].width) << rows[i / 5][i % 5];
+    }
+  }
 }
 
 }  // namespace
