@@ -2,7 +2,7 @@
 //
 // Two rings of kRingSize (2^17) float samples, one per input channel, share
 // one write index `ulPointer` (core/state.h); the cell type and the 17-bit
-// index arithmetic are in core/ring_cell.h. The callbacks below are the
+// index arithmetic are in signal/ring_cell.h. The callbacks below are the
 // only writers of the index and, while a stream runs, of the cells.
 //
 // Audio-thread rule (the sound library's own contract for stream callbacks):

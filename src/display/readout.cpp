@@ -181,7 +181,7 @@ void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
   int width = 0;
   if (column == 0) {
     std::vector<std::string> names;
-    for (const RowLabels& row : kRows) names.push_back(row.shown_name);
+    for (const Channel& channel : kChannels) names.push_back(channel.name);
     width = widest_in(label, names);
   } else {
     const std::string point = std::localeconv()->decimal_point;
@@ -194,7 +194,8 @@ void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
 }  // namespace
 
 void keep_readout_columns_steady() {
-  for (const RowLabels& row : kRows) {
+  for (const Channel& channel : kChannels) {
+    const ReadoutLabels& row = channel.readout;
     const std::pair<const char*, int> labels[] = {
         {row.name, 0}, {row.frequency, 1}, {row.peak_to_peak, 2}, {row.rms, 2}, {row.mean, 2}};
     for (const auto& [name, column] : labels) {

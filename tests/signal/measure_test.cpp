@@ -151,10 +151,10 @@ TEST(CrossingFrequency, MathTracesOfTwoFrequenciesReadTheirRepeat) {
   Ring c1, c2;
   c1.play(sine(1000, 0.5), 192000, 70000);
   c2.play(square(250, 0.3), 192000, 70000);
-  for (int f : {1, 2, 3}) {
+  for (MathFunction f : {MathFunction::c1_plus_c2, MathFunction::c1_minus_c2, MathFunction::c2_minus_c1}) {
     const std::optional<double> hz = crossing_frequency(RingTrace{c1.get(), c2.get(), f}, 70000, 192000);
-    ASSERT_TRUE(hz.has_value()) << "math function " << f;
-    EXPECT_NEAR(*hz, 250, 0.25) << "math function " << f;
+    ASSERT_TRUE(hz.has_value()) << "math function " << static_cast<int>(f);
+    EXPECT_NEAR(*hz, 250, 0.25) << "math function " << static_cast<int>(f);
   }
 }
 

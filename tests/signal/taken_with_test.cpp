@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/one_line.h"
+#include "signal/one_line.h"
 
 namespace {
 

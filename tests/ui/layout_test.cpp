@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/measure.h"
+#include "signal/measure.h"
 #include "support/gtk_support.h"
 #include "ui/ui_callbacks.h"
 
