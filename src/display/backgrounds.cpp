@@ -17,6 +17,46 @@ GdkPixmap** background_slot(int style, Scheme scheme) {
   return kSlots[style][static_cast<int>(scheme)];
 }
 
+namespace {
+
+// A channel of 8 bits widened to `bits` by repeating its top bits, so that
+// 0xFF stays full and reading back returns the same 8 bits.
+guint32 widen(uint8_t c, int bits) {
+  guint32 v = c;
+  for (int have = 8; have < bits; have += 8) v = (v << 8) | c;
+  const int extra = ((bits + 7) / 8) * 8 - bits;
+  return v >> extra;
+}
+
+// GTK main thread. Draws an RGB picture of the screen's size into `pixmap`.
+// GdkRGB converts to visuals of up to 8 bits a channel and draws black on
+// deeper ones (a 30-bit display has 10); there each pixel is made from the
+// visual's masks instead.
+void draw_rgb_picture(GdkPixmap* pixmap, GdkGC* gc, const uint8_t* rgb, int rowstride) {
+  GdkVisual* visual = gdk_drawable_get_visual(GDK_DRAWABLE(pixmap));
+  const bool deep = visual && visual->type == GDK_VISUAL_TRUE_COLOR &&
+                    (visual->red_prec > 8 || visual->green_prec > 8 || visual->blue_prec > 8);
+  if (!deep) {
+    gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE,
+                       const_cast<uint8_t*>(rgb), rowstride);
+    return;
+  }
+  GdkImage* image = gdk_image_new(GDK_IMAGE_NORMAL, visual, kScreenWidth, kScreenHeight);
+  if (!image) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* p = rgb + static_cast<size_t>(y) * rowstride;
+    for (int x = 0; x < kScreenWidth; ++x, p += 3)
+      gdk_image_put_pixel(image, x, y,
+                          widen(p[0], visual->red_prec) << visual->red_shift |
+                              widen(p[1], visual->green_prec) << visual->green_shift |
+                              widen(p[2], visual->blue_prec) << visual->blue_shift);
+  }
+  gdk_draw_image(pixmap, gc, image, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  g_object_unref(image);
+}
+
+}  // namespace
+
 // GTK main thread.
 void create_background_pixmaps() {
   GtkWidget* image1 = main_widget("image1");
@@ -31,8 +71,7 @@ void create_background_pixmaps() {
       GdkPixmap* pixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
       if (!gc) gc = gdk_gc_new(pixmap);
       fill_background_rgb(style, scheme, rgb.data(), rowstride);
-      gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE, rgb.data(),
-                         rowstride);
+      draw_rgb_picture(pixmap, gc, rgb.data(), rowstride);
       *background_slot(style, scheme) = pixmap;
     }
   }

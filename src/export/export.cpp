@@ -28,7 +28,8 @@ namespace {
 
 // The margin grey of the screen backgrounds, so the strip reads as part of
 // the screen.
-constexpr guint32 kStripColourRgba = (kMarginGrey << 8) | 0xff;
+constexpr GdkColor kStripColour = {0, (kMarginGrey >> 16 & 0xFF) * 0x101, (kMarginGrey >> 8 & 0xFF) * 0x101,
+                                   (kMarginGrey & 0xFF) * 0x101};
 
 // The active entry text of a combo box, or an empty text (caller frees).
 gchar* active_text(const char* name) {
@@ -73,9 +74,11 @@ GdkPixmap* draw_caption_strip() {
   GdkDrawable* like = window ? GDK_DRAWABLE(window) : GDK_DRAWABLE(Ipixmap);
   GdkPixmap* strip = gdk_pixmap_new(like, kScreenWidth, kCaptionHeight, -1);
 
-  GdkPixbuf* grey = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kCaptionHeight);
-  gdk_pixbuf_fill(grey, kStripColourRgba);
-  gdk_draw_pixbuf(strip, nullptr, grey, 0, 0, 0, 0, kScreenWidth, kCaptionHeight, GDK_RGB_DITHER_NONE, 0, 0);
+  // Filled through a context's colour, which the toolkit finds on a display
+  // of any depth (its RGB picture drawing draws black at 30 bits).
+  GdkGC* grey = gdk_gc_new(strip);
+  gdk_gc_set_rgb_fg_color(grey, &kStripColour);
+  gdk_draw_rectangle(strip, grey, TRUE, 0, 0, kScreenWidth, kCaptionHeight);
   g_object_unref(grey);
 
   if (shown_view() == View::Spectrum) {
