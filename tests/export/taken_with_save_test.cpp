@@ -346,6 +346,7 @@ TEST_F(StartBeforeSave, FailedStartLeavesNoSamplesOfThePicture) {
   {
     test::DialogCatcher start_box;
     baslat();
+    test::settle_capture();
     test::pump(50);
     ASSERT_EQ(start_box.dialogs().size(), 1u) << "the failed Start says so";
   }
@@ -355,13 +356,28 @@ TEST_F(StartBeforeSave, FailedStartLeavesNoSamplesOfThePicture) {
 
 TEST_F(StartBeforeSave, SecondStartWhileCapturingLeavesNoSamplesOfThePicture) {
   baslat();
+  test::settle_capture();
   ASSERT_TRUE(lib.running.load());
   draw_sine();
   ASSERT_TRUE(TimeOutFunc(nullptr));
   want_samples(true);
   baslat();  // running already: only the rings are cleared
+  test::settle_capture();
   expect_samples_gone_box(save_catching());
   EXPECT_EQ(files_in(folder_), Names{"OND-001.png"});
+}
+
+TEST_F(StartBeforeSave, SaveWhileAStartWaitsOnAFrozenServerLeavesNoSamplesOfThePicture) {
+  draw_sine();
+  ASSERT_TRUE(TimeOutFunc(nullptr));
+  want_samples(true);
+  fake::hang("open");
+  baslat();
+  ASSERT_TRUE(test::pump_until([] { return fake::hung(); }));
+  expect_samples_gone_box(save_catching());
+  EXPECT_EQ(files_in(folder_), Names{"OND-001.png"});
+  fake::release();
+  test::settle_capture();
 }
 
 TEST_F(StartBeforeSave, SamplesCopiedBeforeTheStartAreWritten) {
@@ -371,6 +387,7 @@ TEST_F(StartBeforeSave, SamplesCopiedBeforeTheStartAreWritten) {
   {
     test::DialogCatcher start_box;
     baslat();
+    test::settle_capture();
     test::pump(50);
   }
   EXPECT_TRUE(save_catching().empty());
