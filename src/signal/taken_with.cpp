@@ -139,11 +139,8 @@ namespace {
 std::string csv_head(const TakenWith& taken, const char* first, const bool on[kTraceCount],
                      const char* unit) {
   std::string csv;
-  for (const auto& [key, value] : picture_texts(taken))
-    csv += "# " + key + ": " + csv_field(value) +
-           "
-           ";
-           csv += first;
+  for (const auto& [key, value] : picture_texts(taken)) csv += "# " + key + ": " + csv_field(value) + "\n";
+  csv += first;
   for (int t = 0; t < kTraceCount; ++t)
     if (on[t]) csv += std::string(",") + kTraceNames[t] + unit;
   return csv + "\n";

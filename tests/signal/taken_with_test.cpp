@@ -167,7 +167,7 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   const TextPairs texts = picture_texts(taken);
   ASSERT_EQ(lines.size(), texts.size() + 1 + 513);
   for (size_t i = 0; i < texts.size(); ++i)
-    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + texts[i].second);
+    EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + csv_field(texts[i].second));
   EXPECT_EQ(lines[texts.size()], "frequency_Hz,C1_dBV,Cf_dBV");
   EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-inf") << "no power at all is minus infinity";
   EXPECT_EQ(lines[texts.size() + 2], "46.875,-40.00,-10.00");
