@@ -36,8 +36,8 @@ struct PictureSamples {
   uint64_t frames = 0;                                    // the frame count loaded with it
   uint64_t clears = 0;                                    // rings_cleared when it was drawn
   bool copied = false;                                    // trace holds the picture's samples
-  bool lost = false;                          // overwritten or cleared before they were copied
-  std::vector<float> trace[kTraceCount];      // count samples of each trace that was on
-  std::optional<Levels> levels[kTraceCount];  // of those samples
+  bool lost = false;                                      // overwritten or cleared before they were copied
+  std::vector<float> trace[kTraceCount];                  // count samples of each trace that was on
+  std::optional<Levels> levels[kTraceCount];              // of those samples
   PictureSettings settings;
 };

@@ -148,7 +148,7 @@ TEST_F(TakenWithSave, SettingsChangedAfterThePictureLeaveItsDescriptionAlone) {
 
   const std::vector<std::pair<std::string, std::string>> described = {
       {"Ondulo:TimePerDiv", "1ms/Div"},  {"Ondulo:C1VoltsPerDiv", "1 V/Div"},
-      {"Ondulo:ReferenceVolts", "3.00"}, {"Ondulo:Trigger", "C1 rising"},
+      {"Ondulo:ReferenceVolts", "3.00"}, {"Ondulo:Trigger", "Zero crossing C1 rising"},
       {"Ondulo:Channels", "C1"},         {"Ondulo:SampleRate", "48000"},
   };
   GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
