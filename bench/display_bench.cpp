@@ -180,7 +180,7 @@ void BM_ReadoutUpdateWithRelayout_N480(benchmark::State& state) {
   bool half = false;
   for (auto _ : state) {
     const int32_t end = half ? 40000 : 100000;
-    measure_picture(end, end - count, on, MathFunction::c1_plus_c2);
+    measure_picture(RingPosition{0, end}, end - count, on, MathFunction::c1_plus_c2);
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_flush();
     half = !half;

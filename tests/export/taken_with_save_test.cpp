@@ -335,6 +335,15 @@ class StartBeforeSave : public TakenWithSave {
     fake::install();
     TakenWithSave::SetUp();
   }
+  // A Start whose stream does not open; the boxes it raised.
+  size_t failed_start() {
+    lib.open_result = paInvalidSampleRate;
+    test::DialogCatcher start_box;
+    baslat();
+    test::settle_capture();
+    test::pump(50);
+    return start_box.dialogs().size();
+  }
   fake::Library& lib = fake::library();
 };
 
@@ -342,14 +351,7 @@ TEST_F(StartBeforeSave, FailedStartLeavesNoSamplesOfThePicture) {
   draw_sine();
   ASSERT_TRUE(TimeOutFunc(nullptr));  // a picture whose samples nothing copied yet
   want_samples(true);
-  lib.open_result = paInvalidSampleRate;
-  {
-    test::DialogCatcher start_box;
-    baslat();
-    test::settle_capture();
-    test::pump(50);
-    ASSERT_EQ(start_box.dialogs().size(), 1u) << "the failed Start says so";
-  }
+  ASSERT_EQ(failed_start(), 1u) << "the failed Start says so";
   expect_samples_gone_box(save_catching());
   EXPECT_EQ(files_in(folder_), Names{"OND-001.png"});
 }
@@ -381,15 +383,11 @@ TEST_F(StartBeforeSave, SaveWhileAStartWaitsOnAFrozenServerLeavesNoSamplesOfTheP
 }
 
 TEST_F(StartBeforeSave, SamplesCopiedBeforeTheStartAreWritten) {
-  draw_sine();  // the read-out measured this picture: its samples are copied
+  draw_sine();
+  bDurdur = 1;  // the refresh ends: the last picture's samples are copied
+  ASSERT_FALSE(TimeOutFunc(nullptr));
   want_samples(true);
-  lib.open_result = paInvalidSampleRate;
-  {
-    test::DialogCatcher start_box;
-    baslat();
-    test::settle_capture();
-    test::pump(50);
-  }
+  failed_start();
   EXPECT_TRUE(save_catching().empty());
   EXPECT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"}));
 }
