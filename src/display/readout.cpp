@@ -164,9 +164,10 @@ namespace {
 // Notes the picture drawn from `start` on by the tick that loaded
 // `write_index`; takes its levels when the read-out is about to show them.
 void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount], MathFunction math_function,
-                  int32_t trigger_offset, bool with_levels) {
+                  int32_t trigger_offset, View view, bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
+  picture.view = view;
   picture.rate = dSampleRate;
   picture.count = count;
   picture.math_function = math_function;
@@ -187,16 +188,16 @@ void keep_picture(int32_t write_index, int32_t start, const bool on[kTraceCount]
 }  // namespace
 
 void readout_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset, PictureLabel label) {
+                     MathFunction math_function, int32_t trigger_offset, PictureLabel label, View view) {
   set_state(label == PictureLabel::free_run   ? TriggerState::free_run
             : label == PictureLabel::captured ? TriggerState::captured
                                               : TriggerState::none);
   // Single's picture stays: what the read-out shows describes it.
   const bool due = schedule.triggered(g_get_monotonic_time());
   if (due || label == PictureLabel::captured)
-    measure_picture(write_index, start, on, math_function, trigger_offset);
+    measure_picture(write_index, start, on, math_function, trigger_offset, view);
   else
-    keep_picture(write_index, start, on, math_function, trigger_offset, false);
+    keep_picture(write_index, start, on, math_function, trigger_offset, view, false);
 }
 
 void readout_no_picture() {
@@ -231,8 +232,8 @@ void readout_show_time_view() {
 }
 
 void measure_picture(int32_t write_index, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset) {
-  keep_picture(write_index, start, on, math_function, trigger_offset, true);
+                     MathFunction math_function, int32_t trigger_offset, View view) {
+  keep_picture(write_index, start, on, math_function, trigger_offset, view, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];
     if (!values.on[t]) {

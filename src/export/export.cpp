@@ -88,7 +88,14 @@ GdkPixmap* draw_caption_strip() {
   for (int t = 0; t < kTraceCount; ++t)
     draw_caption_text(strip, kChannels[t].caption, kChannels[t].scale_combo, caption_channel_left(t),
                       *kChannels[t].gc);
-  draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
+  // An X-Y picture has no time axis: its caption says so where the time
+  // base stands.
+  if (last_picture_samples().valid && last_picture_samples().view == View::XY) {
+    pango_layout_set_text(layout, view_name(View::XY), -1);
+    gdk_draw_layout(strip, gcbeyaz, kCaptionTimeLeft, kCaptionTextTop, layout);
+  } else {
+    draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
+  }
   return strip;
 }
 
@@ -274,6 +281,7 @@ TakenWith taken_with_now() {
 
   const PictureSamples& picture = last_picture_samples();
   taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
+  taken.view = picture.valid ? picture.view : View::Time;
   gchar* time_base = active_text("CBZolcek");
   taken.time_per_div = time_base;
   g_free(time_base);

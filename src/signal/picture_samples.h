@@ -10,9 +10,11 @@
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/traces.h"
+#include "signal/view.h"
 
 struct PictureSamples {
-  bool valid = false;  // false until the first picture
+  bool valid = false;      // false until the first picture
+  View view = View::Time;  // the view that drew it
   double rate = 0;     // dSampleRate when it was drawn
   int32_t count = 0;   // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};

@@ -17,6 +17,7 @@
 #include "display/spectrum.h"
 #include "export/export_fixture.h"
 #include "signal/ring_cell.h"
+#include "signal/view.h"
 #include "support/gtk_support.h"
 
 namespace export_test {
@@ -153,7 +154,8 @@ TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
 
 TEST_F(TakenWithSave, SpectrumPictureAndSamplesSayWhatTheSpectrumShows) {
   draw_sine();
-  set_combo("CBView", 1);  // capture is not running: the spectrum shows at once
+  set_combo("CBView",
+            view_choice_index(View::Spectrum));  // capture is not running: the spectrum shows at once
   ASSERT_EQ(label_text("LK1tt"), "+0.5 dBV");
   want_samples(true);
   click_save();

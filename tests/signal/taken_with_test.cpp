@@ -35,6 +35,7 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
       {"Creation Time", "2026-12-18T15:04:05+01:00"},
       {"Source", "pulse"},
       {"Ondulo:SampleRate", "192000"},
+      {"Ondulo:View", "Time"},
       {"Ondulo:TimePerDiv", "1ms/Div"},
       {"Ondulo:C1VoltsPerDiv", "1 V/Div"},
       {"Ondulo:C2VoltsPerDiv", "2 V/Div"},
@@ -59,8 +60,12 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
   odd.on[kTraceC1] = odd.on[kTraceMath] = false;
   const TextPairs texts = picture_texts(odd);
   EXPECT_EQ(texts[3].second, "44100.5");
-  EXPECT_EQ(texts[9].second, "12.35");
+  EXPECT_EQ(texts[10].second, "12.35");
   EXPECT_EQ(texts.back(), (std::pair<std::string, std::string>{"Ondulo:Channels", ""}));
+
+  TakenWith xy = example();
+  xy.view = View::XY;
+  EXPECT_EQ(picture_texts(xy)[4], (std::pair<std::string, std::string>{"Ondulo:View", "X-Y"}));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
