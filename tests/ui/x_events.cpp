@@ -98,14 +98,16 @@ void send_enter(GdkWindow* window, int x, int y, Time time) {
 }
 
 // A menu that has just opened ignores crossings until the pointer moves.
-void send_motion(GdkWindow* window, int x, int y, Time time) {
+// With a button held (`state`), the motion goes to the windows that ask for
+// motion with that button.
+void send_motion(GdkWindow* window, int x, int y, Time time, unsigned state = 0) {
   XEvent event = {};
   event.xmotion.type = MotionNotify;
   fill_common(event, window, x, y, time);
-  event.xmotion.state = 0;
+  event.xmotion.state = state;
   event.xmotion.is_hint = NotifyNormal;
   event.xmotion.same_screen = True;
-  send(window, PointerMotionMask, event);
+  send(window, state & Button1Mask ? Button1MotionMask : PointerMotionMask, event);
 }
 
 void send_button(GdkWindow* window, int x, int y, guint button, bool is_press, Time time) {
@@ -139,6 +141,40 @@ void press(GtkWidget* widget, guint button) {
   send_motion(window, x, y, server_time(widget));
   settle();
   send_button(window, x, y, button, true, server_time(widget));
+  settle();
+}
+
+void press_at(GtkWidget* widget, int x, int y, guint button) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+  if (!window) return;
+  GdkWindow* top = gdk_window_get_toplevel(window);
+  int window_x = 0, window_y = 0, top_x = 0, top_y = 0;
+  gdk_window_get_origin(window, &window_x, &window_y);
+  gdk_window_get_origin(top, &top_x, &top_y);
+  send_enter(top, window_x - top_x + x, window_y - top_y + y, server_time(widget));
+  settle();
+  send_enter(window, x, y, server_time(widget));
+  settle();
+  send_motion(window, x, y, server_time(widget));
+  settle();
+  send_button(window, x, y, button, true, server_time(widget));
+  settle();
+}
+
+void drag_to(GtkWidget* widget, int x, int y) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+  if (!window) return;
+  send_motion(window, x, y, server_time(widget), Button1Mask);
+  settle();
+}
+
+void release_at(GtkWidget* widget, int x, int y, guint button) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+  if (!window) return;
+  send_button(window, x, y, button, false, server_time(widget));
   settle();
 }
 
