@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "signal/view.h"
 #include "signal/cursor_map.h"
+#include "signal/view.h"
 
 CursorMode chosen_cursor_mode();
 const CursorPlaces& cursor_places();

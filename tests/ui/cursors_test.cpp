@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "signal/geometry.h"
 #include "core/state.h"
+#include "signal/geometry.h"
 #include "support/gtk_support.h"
 #include "support/sound_server.h"
 #include "ui/x_events.h"

@@ -124,9 +124,9 @@ void settle() { test::pump(30); }
 
 }  // namespace
 
-void press(GtkWidget* widget, guint button) {
-  int x = 0, y = 0;
-  GdkWindow* window = event_window(widget, &x, &y);
+void press_at(GtkWidget* widget, int x, int y, guint button) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
   if (!window) return;
   // The pointer first enters the top level, as it would on its way in: the
   // toolkit only follows the pointer inside a top level it has entered.
@@ -144,22 +144,9 @@ void press(GtkWidget* widget, guint button) {
   settle();
 }
 
-void press_at(GtkWidget* widget, int x, int y, guint button) {
-  int centre_x = 0, centre_y = 0;
-  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
-  if (!window) return;
-  GdkWindow* top = gdk_window_get_toplevel(window);
-  int window_x = 0, window_y = 0, top_x = 0, top_y = 0;
-  gdk_window_get_origin(window, &window_x, &window_y);
-  gdk_window_get_origin(top, &top_x, &top_y);
-  send_enter(top, window_x - top_x + x, window_y - top_y + y, server_time(widget));
-  settle();
-  send_enter(window, x, y, server_time(widget));
-  settle();
-  send_motion(window, x, y, server_time(widget));
-  settle();
-  send_button(window, x, y, button, true, server_time(widget));
-  settle();
+void press(GtkWidget* widget, guint button) {
+  int x = 0, y = 0;
+  if (event_window(widget, &x, &y)) press_at(widget, x, y, button);
 }
 
 void drag_to(GtkWidget* widget, int x, int y) {
