@@ -7,6 +7,7 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/screen.h"
+#include "display/spectrum.h"
 #include "display/widgets.h"
 
 namespace {
@@ -46,6 +47,9 @@ CursorScales scales_now() {
   s.c2_pixels_per_volt = *kChannels[kTraceC2].pixels_per_volt;
   s.c1_position = *kChannels[kTraceC1].position;
   s.c2_position = *kChannels[kTraceC2].position;
+  const SpectrumSettings spectrum = spectrum_settings();
+  s.spectrum_axis = spectrum_axis(spectrum, dSampleRate);
+  s.spectrum_top_dbv = spectrum.top_dbv;
   return s;
 }
 
@@ -112,7 +116,7 @@ void show_reading(CursorMode mode) {
       else
         gtk_widget_hide(trace);
     }
-    gtk_widget_set_sensitive(trace, picture_view != View::XY);
+    gtk_widget_set_sensitive(trace, picture_view == View::Time);
   }
 }
 

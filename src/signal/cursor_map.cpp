@@ -83,11 +83,41 @@ double xy_level_at_row(int y, float pixels_per_volt, int16_t position) {
   return (kXYCentreRow - y - position) / static_cast<double>(pixels_per_volt);
 }
 
+double spectrum_frequency_at_column(int x, const FrequencyAxis& axis) {
+  return column_frequency(axis, x - kTraceLeft);
+}
+
+double spectrum_level_at_row(int y, double top_dbv) { return top_dbv - y * kDbPerDivision / kDivisionPixels; }
+
 CursorReading read_cursors(const CursorPlaces& places, CursorMode mode, const CursorScales& s,
                            const std::string& point) {
   CursorReading r;
   auto add = [&](const char* key, const std::string& text) { r.values.emplace_back(key, text); };
   const bool xy = s.view == View::XY;
+  if (s.view == View::Spectrum) {
+    if (time_cursors_on(mode)) {
+      const double a = spectrum_frequency_at_column(places.column[0], s.spectrum_axis);
+      const double b = spectrum_frequency_at_column(places.column[1], s.spectrum_axis);
+      const std::string fa = format_frequency(a, point), fb = format_frequency(b, point);
+      const std::string fd = (b < a ? "-" : "") + format_frequency(std::fabs(b - a), point);
+      r.time_line = pair_line(fa, fb,
+                              "\xCE\x94"
+                              "f",
+                              fd);
+      add("CursorFrequencyA", fa), add("CursorFrequencyB", fb), add("CursorDeltaF", fd);
+    }
+    if (level_cursors_on(mode)) {
+      const double a = spectrum_level_at_row(places.row[0], s.spectrum_top_dbv);
+      const double b = spectrum_level_at_row(places.row[1], s.spectrum_top_dbv);
+      const std::string la = format_dbv(a, point), lb = format_dbv(b, point);
+      // A difference of levels is in dB.
+      std::string ld = format_dbv(b - a, point);
+      if (ld.size() > 1 && ld.back() == 'V') ld.pop_back();
+      r.level_line = pair_line(la, lb, "\xCE\x94", ld);
+      add("CursorLevelA", la), add("CursorLevelB", lb), add("CursorDeltaLevel", ld);
+    }
+    return r;
+  }
   if (time_cursors_on(mode)) {
     double a, b;
     std::string ta, tb, td;

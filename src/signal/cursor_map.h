@@ -8,7 +8,8 @@
 // level that the row formula 151 - level * pixels per volt - position puts
 // on that row exactly: the inverse of the trace's row mapping. In the X-Y
 // view the columns read channel 1's level and the rows channel 2's (the
-// inverses of xy_map.h's mapping).
+// inverses of xy_map.h's mapping); in the spectrum view the columns read the
+// frequency of the axis and the rows the level in dBV (spectrum_analysis.h).
 //
 // No GTK here: thread-agnostic; tests call it directly. cursors.h draws them
 // and works the controls.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "signal/geometry.h"
+#include "signal/spectrum_analysis.h"
 #include "signal/view.h"
 
 // The "Cursors" choice, in the order of its entries.
@@ -93,7 +95,13 @@ struct CursorScales {
   // X-Y: channel 1 across, channel 2 up.
   float c1_pixels_per_volt = 30, c2_pixels_per_volt = 30;
   int16_t c1_position = 0, c2_position = 0;
+  // The spectrum: its frequency axis and the level of its top line.
+  FrequencyAxis spectrum_axis{true, kLogAxisLowHz, 24000};
+  double spectrum_top_dbv = kDefaultTopDbv;
 };
+// The spectrum view: the frequency at column x, the level in dBV at row y.
+double spectrum_frequency_at_column(int x, const FrequencyAxis& axis);
+double spectrum_level_at_row(int y, double top_dbv);
 struct CursorReading {
   std::string time_line;   // "A 2.500 ms  B 3.500 ms  Δt 1.000 ms  1/Δt 1.000 kHz", or ""
   std::string level_line;  // "C1  A 1.50 V  B -1.50 V  ΔV -3.00 V", or ""

@@ -162,6 +162,33 @@ TEST(CursorMap, TheReadingInTheReadoutsUnitsAndDigits) {
   EXPECT_EQ(xy.level_line, "C2  A 1.50 V  B 0.00 mV  \u0394V -1.50 V");
 }
 
+TEST(CursorMap, TheSpectrumViewReadsFrequenciesAndLevels) {
+  EXPECT_DOUBLE_EQ(spectrum_level_at_row(0, 20), 20);
+  EXPECT_DOUBLE_EQ(spectrum_level_at_row(30, 20), 10) << "10 dB a division";
+  EXPECT_DOUBLE_EQ(spectrum_level_at_row(300, -10), -110);
+  const FrequencyAxis linear = linear_axis(1000);
+  EXPECT_DOUBLE_EQ(spectrum_frequency_at_column(20, linear), column_frequency(linear, 0));
+  EXPECT_DOUBLE_EQ(spectrum_frequency_at_column(319, linear), column_frequency(linear, 299));
+  EXPECT_LT(spectrum_frequency_at_column(20, linear), spectrum_frequency_at_column(170, linear));
+
+  CursorPlaces p;
+  p.column[0] = 170;
+  p.column[1] = 20;
+  p.row[0] = 0;
+  p.row[1] = 300;
+  CursorScales s;
+  s.view = View::Spectrum;
+  s.spectrum_axis = linear;
+  s.spectrum_top_dbv = 20;
+  const CursorReading r = read_cursors(p, CursorMode::Both, s, ".");
+  const double fa = column_frequency(linear, 150), fb = column_frequency(linear, 0);
+  EXPECT_EQ(r.time_line, "A " + format_frequency(fa, ".") + "  B " + format_frequency(fb, ".") +
+                             "  \u0394f -" + format_frequency(fa - fb, "."));
+  EXPECT_EQ(r.level_line, "A " + format_dbv(20.0, ".") + "  B " + format_dbv(-80.0, ".") + "  \u0394 " +
+                              format_dbv(-100.0, ".").substr(0, format_dbv(-100.0, ".").size() - 1));
+  EXPECT_EQ(r.values.back().first, "CursorDeltaLevel");
+}
+
 TEST(FormatTime, FourSignificantDigitsInTheUnitThatFits) {
   const std::pair<double, const char*> cases[] = {
       {1e-3, "1.000 ms"},        {-2.5e-3, "-2.500 ms"},  {0.25, "250.0 ms"},        {0.0125, "12.50 ms"},
