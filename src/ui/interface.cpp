@@ -592,9 +592,11 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
                   "label84", N_("Stop"));
 
   // The view choice, in the room left under the run mode frame.
-  GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 6)), "hboxView");
+  // Tight, so that the cursors' choice beside it fits the panel's width in
+  // every language.
+  GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 3)), "hboxView");
   pack(column, view_box, FALSE, FALSE, 3);
-  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 3);
+  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 0);
   GtkWidget* view = names.add(shown(gtk_combo_box_new_text()), "CBView");
   for (const ViewChoice& choice : kViewChoices)
     gtk_combo_box_append_text(GTK_COMBO_BOX(view), _(choice.text));
