@@ -18,7 +18,8 @@ const GdkColor kCursorColour = {0, 0xFFFF, 0x0000, 0xFFFF};
 
 CursorPlaces places;
 View picture_view = View::Time;  // the view of the picture under the cursors
-GdkPixmap* clean = nullptr;      // that picture without cursors, while cursors are on
+int32_t picture_trigger_offset = 0;
+GdkPixmap* clean = nullptr;  // that picture without cursors, while cursors are on
 bool clean_valid = false;
 GdkGC* cursor_gc = nullptr;
 PangoLayout* label_layout = nullptr;
@@ -38,7 +39,7 @@ int chosen_trace() {
 CursorScales scales_now() {
   CursorScales s;
   s.view = picture_view;
-  s.time = TimeScale{iOrnSayisi, dSampleRate};
+  s.time = TimeScale{iOrnSayisi, dSampleRate, picture_trigger_offset};
   const Channel& level = kChannels[chosen_trace()];
   s.level_trace = level.name;
   s.level_pixels_per_volt = *level.pixels_per_volt;
@@ -158,8 +159,9 @@ CursorMode chosen_cursor_mode() {
 
 const CursorPlaces& cursor_places() { return places; }
 
-void cursors_over_new_picture(View view) {
+void cursors_over_new_picture(View view, int32_t trigger_offset) {
   picture_view = view;
+  picture_trigger_offset = trigger_offset;
   const CursorMode mode = chosen_cursor_mode();
   if (mode != CursorMode::Off) keep_and_draw(mode);
 }

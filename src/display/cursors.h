@@ -32,8 +32,9 @@
 CursorMode chosen_cursor_mode();
 const CursorPlaces& cursor_places();
 
-// A tick drew a picture of `view` into Ipixmap: the cursors go over it.
-void cursors_over_new_picture(View view);
+// A tick drew a picture of `view` into Ipixmap, its trigger point
+// `trigger_offset` samples after its first: the cursors go over it.
+void cursors_over_new_picture(View view, int32_t trigger_offset = 0);
 // Ipixmap was painted anew outside a tick (a background choice while
 // stopped): the cursors go over it, and it is what they are drawn over.
 void cursors_over_repainted_screen();

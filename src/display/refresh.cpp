@@ -211,7 +211,7 @@ void draw_picture(const TimePicture& picture) {
 
   if (uses_level(picture.trigger.mode))
     draw_trigger_markers(picture.trigger, picture.search, picture.triggered);
-  cursors_over_new_picture(View::Time);
+  cursors_over_new_picture(View::Time, picture.trigger_offset);
   show_screen();
 }
 

@@ -58,13 +58,13 @@ int trigger_column(int32_t samples) { return samples > kTraceColumns ? kTraceLef
 double time_at_column(int x, const TimeScale& s) {
   if (!(s.rate > 0)) return 0;
   const double span = s.samples / s.rate;
-  return (x - trigger_column(s.samples)) * span / kTraceColumns;
+  return (x - trigger_column(s.samples)) * span / kTraceColumns - s.trigger_offset / s.rate;
 }
 
 int column_at_time(double seconds, const TimeScale& s) {
   const double span = s.rate > 0 ? s.samples / s.rate : 0;
   if (!(span > 0)) return trigger_column(s.samples);
-  return trigger_column(s.samples) + xy_nearest(seconds * kTraceColumns / span);
+  return trigger_column(s.samples) + xy_nearest((seconds + s.trigger_offset / s.rate) * kTraceColumns / span);
 }
 
 double level_at_row(int y, float pixels_per_volt, int16_t position) {

@@ -1,10 +1,11 @@
 // Screen cursors as plain computation: where two time cursors (columns) and
 // two level cursors (rows) lie, which one a press takes, and what each reads.
 //
-// A time cursor's column reads the time from the trigger point: the trigger
-// sample is shown in column 21 when more than 300 samples span the screen
-// (columns 20 and 21 both show it) and in column 20 otherwise, and each
-// column is a three-hundredth of the span. A level cursor's row reads the
+// A time cursor's column reads the time from the trigger point: the
+// picture's first sample is shown in column 21 when more than 300 samples
+// span the screen (columns 20 and 21 both show it) and in column 20
+// otherwise, the trigger point lies the picture's trigger offset after it,
+// and each column is a three-hundredth of the span. A level cursor's row reads the
 // level that the row formula 151 - level * pixels per volt - position puts
 // on that row exactly: the inverse of the trace's row mapping. In the X-Y
 // view the columns read channel 1's level and the rows channel 2's (the
@@ -66,10 +67,11 @@ void nudge_cursor(CursorPlaces* places, CursorAxis axis, int pixels);
 // What turns a column into a time: the samples across the screen and the
 // sample rate (the span is samples / rate).
 struct TimeScale {
-  int32_t samples;  // iOrnSayisi
-  double rate;      // dSampleRate
+  int32_t samples;             // iOrnSayisi
+  double rate;                 // dSampleRate
+  int32_t trigger_offset = 0;  // samples of the picture before its trigger point
 };
-// The column that shows the trigger sample.
+// The column that shows the picture's first sample.
 int trigger_column(int32_t samples);
 // Seconds from the trigger point at column x; 0 without a rate.
 double time_at_column(int x, const TimeScale& s);

@@ -15,6 +15,7 @@ struct TimeCase {
   double rate;
   int column;
   double seconds;
+  int32_t trigger_offset = 0;
 };
 
 TEST(CursorMap, ColumnsToTimesFromTheTriggerPointAndBack) {
@@ -30,10 +31,14 @@ TEST(CursorMap, ColumnsToTimesFromTheTriggerPointAndBack) {
       {"500us/Div at 48000 (N = 240)", 240, 48000, 20, 0},
       {"half the span", 240, 48000, 170, 2.5e-3},
       {"50us/Div at 44100 (N = 22)", 22, 44100, 320, 22 / 44100.0},
+      // The trigger point half a screen into the picture (its position).
+      {"trigger in the middle: the first column is before it", 480, 48000, 21, -5e-3, 240},
+      {"trigger in the middle: its own column", 480, 48000, 171, 0, 240},
+      {"trigger a quarter in, Shrink", 240, 48000, 95, 0, 60},
   };
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TimeScale s{c.samples, c.rate};
+    const TimeScale s{c.samples, c.rate, c.trigger_offset};
     EXPECT_NEAR(time_at_column(c.column, s), c.seconds, 1e-12);
     EXPECT_EQ(column_at_time(c.seconds, s), c.column);
   }
