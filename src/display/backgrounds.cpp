@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/cursors.h"
 #include "display/refresh.h"
 #include "display/widgets.h"
 
@@ -47,7 +46,6 @@ void show_background(GdkPixmap* background) {
   APaktif = background;
   if (Ipixmap && gck1) gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   forget_drawn_picture();
-  cursors_over_repainted_screen();
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 }
 

@@ -9,7 +9,6 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/controls.h"
-#include "display/cursors.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/screen.h"
@@ -126,7 +125,6 @@ struct TimePicture {
   TriggerSettings trigger;
   TriggerSearch search;
   bool triggered;
-  int32_t trigger_offset;  // samples from start to the trigger point
 };
 
 PictureInputs current_inputs(const TimePicture& picture) {
@@ -211,7 +209,6 @@ void draw_picture(const TimePicture& picture) {
 
   if (uses_level(picture.trigger.mode))
     draw_trigger_markers(picture.trigger, picture.search, picture.triggered);
-  cursors_over_new_picture(View::Time, picture.trigger_offset);
   show_screen();
 }
 
@@ -302,7 +299,7 @@ bool draw_time_picture(int32_t write_index, bool tick) {
 
   bool drawn[kTraceCount];
   for (int ch = 0; ch < kTraceCount; ++ch) drawn[ch] = toggle_active(kChannels[ch].on_toggle);
-  const TimePicture picture{p, write_index, trigger, search, triggered, trigger_offset};
+  const TimePicture picture{p, write_index, trigger, search, triggered};
   if (tick && screen_hidden()) {
     // Nobody can see the screen: the picture waits until somebody can (or
     // a save asks for it).

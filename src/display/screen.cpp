@@ -10,7 +10,6 @@
 
 #include "core/state.h"
 #include "display/backgrounds.h"
-#include "display/cursors.h"
 #include "display/refresh.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
@@ -73,17 +72,6 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
 
 }  // namespace
 
-bool screen_point_at(double x_root, double y_root, int* x, int* y) {
-  GtkWidget* image1 = main_widget("image1");
-  if (!image1 || !image1->window) return false;
-  gint origin_x = 0, origin_y = 0;
-  gdk_window_get_origin(image1->window, &origin_x, &origin_y);
-  const GdkRectangle picture = screen_picture_rect(image1);
-  *x = static_cast<int>(std::floor(x_root)) - origin_x - picture.x;
-  *y = static_cast<int>(std::floor(y_root)) - origin_y - picture.y;
-  return true;
-}
-
 // GTK main thread, start-up: Ipixmap holds a copy of APaktif and image1 shows it.
 void create_screen_pixmap() {
   GtkWidget* image1 = main_widget("image1");
@@ -138,7 +126,6 @@ void release_drawing_resources() {
   for (int s = 0; s < kSchemes; ++s)
     for (int style = 0; style < kGridStyles; ++style) drop(background_slot(style, static_cast<Scheme>(s)));
   APaktif = nullptr;
-  release_cursor_resources();
   drop(&Ipixmap);
   drop(&gck1);
   drop(&gck2);

@@ -4,7 +4,6 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
-#include "display/cursors.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/refresh.h"
@@ -132,7 +131,6 @@ void refresh_spectrum(int32_t write_index) {
   picture.reference_volts = ksayiV;
   picture.math_function = math_function;
 
-  cursors_over_new_picture(View::Spectrum);
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 
   // The read-out at most four times a second: new texts make GTK lay the

@@ -6,7 +6,6 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
-#include "display/cursors.h"
 #include "display/readout.h"
 #include "display/widgets.h"
 #include "signal/view.h"
@@ -62,7 +61,6 @@ void draw_xy_picture(int32_t write_index) {
   map_xy([ring1](int32_t i) { return ring_get(ring1, i); }, [ring2](int32_t i) { return ring_get(ring2, i); },
          count, start, scale, mode, &figure());
   draw_figure(figure());
-  cursors_over_new_picture(View::XY);
 
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
   const bool drawn[kTraceCount] = {true, true, false};

@@ -13,7 +13,6 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/controls.h"
-#include "display/cursors.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/refresh.h"
@@ -294,7 +293,6 @@ TakenWith taken_with_now() {
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
   taken.reference_volts = ksayiV;
   taken.trigger = trigger_settings_now();
-  taken.cursors = cursor_values();
   const ReadoutValues& shown = readout_values();
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = picture.valid && picture.on[t];

@@ -16,8 +16,6 @@ constexpr int kMarginColumns = 20;
 constexpr int kTraceLeft = kMarginColumns;  // column of the first sample
 constexpr int kTraceColumns = 300;          // columns 20..319
 constexpr int kTraceRight = kTraceLeft + kTraceColumns - 1;
-constexpr int kTraceTop = 0;                     // rows 0..300
-constexpr int kTraceBottom = kScreenHeight - 1;  // 300
 constexpr int kDivisionPixels = 30;
 constexpr int kDivisions = 10;
 

@@ -348,14 +348,6 @@ std::string format_volts(std::optional<double> volts, const std::string& decimal
   return fixed(*volts * 1000, std::clamp(2 - (e + 3), 0, 2), decimal_point) + " mV";
 }
 
-std::string format_time(std::optional<double> seconds, const std::string& decimal_point) {
-  if (!seconds || !std::isfinite(*seconds)) return kNoValue;
-  const int e = *seconds == 0 ? -3 : rounded_exponent(*seconds, 4);
-  if (e >= 0) return fixed(*seconds, std::max(0, 3 - e), decimal_point) + " s";
-  if (e >= -3) return fixed(*seconds * 1e3, std::clamp(-e, 0, 3), decimal_point) + " ms";
-  return fixed(*seconds * 1e6, std::clamp(-3 - e, 0, 3), decimal_point) + " \xC2\xB5s";
-}
-
 void ReadoutClock::started(int64_t now) { last_trigger_ = now; }
 
 bool ReadoutClock::triggered(int64_t now) {

@@ -103,10 +103,6 @@ std::string format_frequency(std::optional<double> hz, const std::string& decima
 // "-12.3 mV". A value that rounds to zero carries no minus sign.
 std::string format_volts(std::optional<double> volts, const std::string& decimal_point);
 
-// Time with four significant digits, in µs below 1 ms, in ms below 1 s and in
-// s from there on: "250.0 µs", "-2.500 ms", "1.000 s"; zero is "0.000 ms".
-std::string format_time(std::optional<double> seconds, const std::string& decimal_point);
-
 // When the read-out measures and when it says that nothing triggers. Times
 // are monotonic microseconds.
 class ReadoutClock {

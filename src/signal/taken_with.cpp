@@ -119,7 +119,6 @@ TextPairs picture_texts(const TakenWith& taken) {
     if (r.rms_volts) texts.emplace_back(key + "RMS", format_volts(r.rms_volts, "."));
     if (r.mean_volts) texts.emplace_back(key + "Mean", format_volts(r.mean_volts, "."));
   }
-  for (const auto& [key, value] : taken.cursors) texts.emplace_back("Ondulo:" + key, value);
   return texts;
 }
 

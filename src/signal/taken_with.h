@@ -34,9 +34,6 @@ struct TakenWith {
   // The spectrum view's settings and each trace's peak (view Spectrum).
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
-  // What the screen cursors read while they are on, as (key, value) with
-  // the keys unprefixed ("Cursors", "CursorTimeA", ...); empty while off.
-  std::vector<std::pair<std::string, std::string>> cursors;
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -56,9 +53,7 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
 // then for each trace on (C1, C2, Math) each read-out value that it has:
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
-// read-out shows them ("1.000 kHz", "3.00 V"); last, while cursors are on,
-// Ondulo:Cursors ("Time", "Level", "Both") and each cursor reading
-// (Ondulo:CursorTimeA, ...), as the cursors' read-out shows them.
+// read-out shows them ("1.000 kHz", "3.00 V").
 //
 // A spectrum picture (view Spectrum) carries no time-view scales and no
 // trigger; after Ondulo:SampleRate come Ondulo:View ("Spectrum"),

@@ -28,6 +28,8 @@
 // The grid's centre, where a pair of zero samples lands at position 0.
 constexpr int kXYCentreColumn = kTraceLeft + kTraceColumns / 2;  // 170
 constexpr int kXYCentreRow = kAxisRow;                           // 150
+constexpr int kTraceTop = 0;
+constexpr int kTraceBottom = kScreenHeight - 1;  // 300
 
 // What turns a pair of samples into a place on the screen.
 struct XYScale {

@@ -17,7 +17,6 @@
 #include "display/backgrounds.h"
 #include "display/colours.h"
 #include "display/controls.h"
-#include "display/cursors.h"
 #include "display/scales.h"
 #include "display/spectrum.h"
 #include "display/view_choice.h"
@@ -592,22 +591,14 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
                   "label84", N_("Stop"));
 
   // The view choice, in the room left under the run mode frame.
-  // Tight, so that the cursors' choice beside it fits the panel's width in
-  // every language.
-  GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 3)), "hboxView");
+  GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 6)), "hboxView");
   pack(column, view_box, FALSE, FALSE, 3);
-  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 0);
+  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 3);
   GtkWidget* view = names.add(shown(gtk_combo_box_new_text()), "CBView");
   for (const ViewChoice& choice : kViewChoices)
     gtk_combo_box_append_text(GTK_COMBO_BOX(view), _(choice.text));
   gtk_combo_box_set_active(GTK_COMBO_BOX(view), view_choice_index(View::Time));
   pack(view_box, view, TRUE, TRUE, 0);
-  // The screen cursors, off at start.
-  pack(view_box, names.add(left_label(N_("Cursors:")), "labelCursors"), FALSE, FALSE, 0);
-  static const char* const kCursorModes[] = {N_("Off"), N_("Time"), N_("Level"), N_("Both")};
-  GtkWidget* cursors = names.add(text_combo(kCursorModes), "CBCursors");
-  gtk_combo_box_set_active(GTK_COMBO_BOX(cursors), static_cast<int>(CursorMode::Off));
-  pack(view_box, cursors, TRUE, TRUE, 0);
 }
 
 // A stock item of the menu bar; the accelerator group gives it the toolkit's
@@ -708,7 +699,7 @@ void build_readout(NameList& names, GtkWidget* column) {
                          (kMarginGrey & 0xFF) * 0x101};
   const GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
   gtk_widget_modify_bg(strip, GTK_STATE_NORMAL, &grey);
-  GtkWidget* table = names.add(shown(gtk_table_new(7, 5, FALSE)), "table12");
+  GtkWidget* table = names.add(shown(gtk_table_new(5, 5, FALSE)), "table12");
   add(strip, table);
   gtk_container_set_border_width(GTK_CONTAINER(table), 3);
   gtk_table_set_col_spacings(GTK_TABLE(table), 8);
@@ -732,29 +723,10 @@ void build_readout(NameList& names, GtkWidget* column) {
       cell(cells[c], nullptr, c, c + 1, static_cast<guint>(t) + 1, c == 0 ? 0 : 1);
   }
   gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
-  // The cursors' reading, in their colour, shown only while they are on;
-  // the level cursors' row starts with the trace they read.
-  const GdkColor magenta = {0, 0xFFFF, 0x0000, 0xFFFF};
-  for (guint r = 0; r < 2; ++r) {
-    GtkWidget* label = names.add(gtk_label_new(""), r == 0 ? "LCursorTime" : "LCursorLevel");
-    gtk_widget_set_no_show_all(label, TRUE);
-    gtk_misc_set_alignment(GTK_MISC(label), 0, 0.5);
-    gtk_widget_modify_fg(label, GTK_STATE_NORMAL, &magenta);
-    attach(table, label, r, 5, 5 + r, 6 + r, kExpandFill, kNone);
-  }
-  // The traces' names are symbols, the same in every language.
-  GtkWidget* trace = names.add(gtk_combo_box_new_text(), "CBCursorTrace");
-  for (const Channel& channel : kChannels) gtk_combo_box_append_text(GTK_COMBO_BOX(trace), channel.name);
-  gtk_widget_hide(trace);
-  gtk_widget_set_no_show_all(trace, TRUE);
-  gtk_combo_box_set_active(GTK_COMBO_BOX(trace), 0);
-  attach(table, trace, 0, 1, 6, 7, kFill, kNone);
 }
 
 void build_screen_column(NameList& names, GtkWidget* column) {
   GtkWidget* eventbox1 = names.add(shown(gtk_event_box_new()), "eventbox1");
-  // Dragging a cursor: the motion with the left button held, and its release.
-  gtk_widget_add_events(eventbox1, GDK_BUTTON1_MOTION_MASK | GDK_BUTTON_RELEASE_MASK);
   pack(column, eventbox1, FALSE, FALSE, 4);
   GtkWidget* scrolledwindow2 = names.add(shown(gtk_scrolled_window_new(nullptr, nullptr)), "scrolledwindow2");
   add(eventbox1, scrolledwindow2);
@@ -893,9 +865,6 @@ const Connection kMainWinConnections[] = {
     {"RBGgri", "toggled", G_CALLBACK(on_RBGgri_toggled)},
     // screen column
     {"eventbox1", "button_press_event", G_CALLBACK(on_eventbox1_button_press_event)},
-    {"eventbox1", "motion_notify_event", G_CALLBACK(on_eventbox1_motion_notify_event)},
-    {"eventbox1", "button_release_event", G_CALLBACK(on_eventbox1_button_release_event)},
-    {"eventbox1", "key_press_event", G_CALLBACK(on_eventbox1_key_press_event)},
     {"Bkaydet", "clicked", G_CALLBACK(on_Bkaydet_clicked)},
     // control panel
     {"TBK1ac", "toggled", G_CALLBACK(on_TBK1ac_toggled)},
@@ -934,8 +903,6 @@ const Connection kMainWinConnections[] = {
     {"CBSpectrumAxis", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumAveraging", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumTop", "changed", G_CALLBACK(on_spectrum_setting_changed)},
-    {"CBCursors", "changed", G_CALLBACK(on_CBCursors_changed)},
-    {"CBCursorTrace", "changed", G_CALLBACK(on_CBCursorTrace_changed)},
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {

@@ -5,7 +5,6 @@
 #include "capture/capture.h"
 #include "core/registry.h"
 #include "core/state.h"
-#include "display/cursors.h"
 #include "display/screen.h"
 
 namespace {
@@ -63,7 +62,6 @@ void on_TMcik_activate(GtkMenuItem* menuitem, gpointer) {
 // GTK main thread. Only the right button opens the screen menu, at the
 // pointer; other presses are left to whoever else wants them.
 gboolean on_eventbox1_button_press_event(GtkWidget*, GdkEventButton* event, gpointer) {
-  if (event->button == 1) return cursors_take_press(event) ? TRUE : FALSE;
   if (event->button != 3) return FALSE;
   gtk_menu_popup(GTK_MENU(IContMenu), nullptr, nullptr, nullptr, nullptr, event->button, event->time);
   return TRUE;

@@ -2,7 +2,6 @@
 // and top to bottom, taken from where the toolkit actually placed them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,22 +65,16 @@ TEST_F(Layout, WorkingAreaMenuBarAndStatusBar) {
   expect_same_row({"label15", "Ldurum", "label93", "Lkanal", "label95", "Lornekleme", "label17", "Laygit"});
 }
 
-TEST_F(Layout, CursorsChoiceSharesTheViewRowAndWidensNothing) {
-  expect_top_to_bottom({"frame9", "CBView"});
-  expect_left_to_right({"labelView", "CBView", "labelCursors", "CBCursors"});
-  expect_same_row({"labelView", "CBView", "labelCursors", "CBCursors"});
-  // The row asks for no more than the panel's width, so the window is as
-  // wide as it would be without the cursors' choice.
-  GtkRequisition row;
-  gtk_widget_size_request(test::widget("hboxView"), &row);
-  EXPECT_LE(row.width, test::widget("hboxView")->allocation.width);
-  GtkRequisition panel_without_row = {0, 0};
-  for (const char* frame : {"frame1", "frame6", "frame9"}) {
-    GtkRequisition r;
-    gtk_widget_size_request(test::widget(frame), &r);
-    panel_without_row.width = std::max(panel_without_row.width, r.width);
-  }
-  EXPECT_LE(row.width, panel_without_row.width);
+TEST_F(Layout, ViewChoiceSitsUnderThePanelsFramesInRoomTheScreenColumnLeaves) {
+  expect_top_to_bottom({"frame1", "frame6", "frame9", "CBView"});
+  expect_left_to_right({"labelView", "CBView"});
+  expect_same_row({"labelView", "CBView"});
+  // The panel with the choice is no taller than the screen column beside
+  // it, so the window keeps the height it had without the choice.
+  GtkRequisition panel, screen_column;
+  gtk_widget_size_request(test::widget("vbox9"), &panel);
+  gtk_widget_size_request(test::widget("vbox2"), &screen_column);
+  EXPECT_LE(panel.height, screen_column.height);
 }
 
 TEST_F(Layout, SaveDisplayFrameReadsTargetDirThenFolderThenTheFileRow) {

@@ -98,16 +98,14 @@ void send_enter(GdkWindow* window, int x, int y, Time time) {
 }
 
 // A menu that has just opened ignores crossings until the pointer moves.
-// With a button held (`state`), the motion goes to the windows that ask for
-// motion with that button.
-void send_motion(GdkWindow* window, int x, int y, Time time, unsigned state = 0) {
+void send_motion(GdkWindow* window, int x, int y, Time time) {
   XEvent event = {};
   event.xmotion.type = MotionNotify;
   fill_common(event, window, x, y, time);
-  event.xmotion.state = state;
+  event.xmotion.state = 0;
   event.xmotion.is_hint = NotifyNormal;
   event.xmotion.same_screen = True;
-  send(window, state & Button1Mask ? Button1MotionMask : PointerMotionMask, event);
+  send(window, PointerMotionMask, event);
 }
 
 void send_button(GdkWindow* window, int x, int y, guint button, bool is_press, Time time) {
@@ -124,9 +122,9 @@ void settle() { test::pump(30); }
 
 }  // namespace
 
-void press_at(GtkWidget* widget, int x, int y, guint button) {
-  int centre_x = 0, centre_y = 0;
-  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+void press(GtkWidget* widget, guint button) {
+  int x = 0, y = 0;
+  GdkWindow* window = event_window(widget, &x, &y);
   if (!window) return;
   // The pointer first enters the top level, as it would on its way in: the
   // toolkit only follows the pointer inside a top level it has entered.
@@ -141,27 +139,6 @@ void press_at(GtkWidget* widget, int x, int y, guint button) {
   send_motion(window, x, y, server_time(widget));
   settle();
   send_button(window, x, y, button, true, server_time(widget));
-  settle();
-}
-
-void press(GtkWidget* widget, guint button) {
-  int x = 0, y = 0;
-  if (event_window(widget, &x, &y)) press_at(widget, x, y, button);
-}
-
-void drag_to(GtkWidget* widget, int x, int y) {
-  int centre_x = 0, centre_y = 0;
-  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
-  if (!window) return;
-  send_motion(window, x, y, server_time(widget), Button1Mask);
-  settle();
-}
-
-void release_at(GtkWidget* widget, int x, int y, guint button) {
-  int centre_x = 0, centre_y = 0;
-  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
-  if (!window) return;
-  send_button(window, x, y, button, false, server_time(widget));
   settle();
 }
 

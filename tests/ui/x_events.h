@@ -17,12 +17,6 @@ void press(GtkWidget* widget, guint button);
 // Presses again until the menu (and its item) are on the screen; false if
 // it never opened.
 bool press_until_open(GtkWidget* widget, guint button, GtkWidget* menu, GtkWidget* item);
-// The same at (x, y) of the widget's input window (a viewport's: its bin
-// window); drag_to moves there with the left button held; release_at lets
-// the button go there.
-void press_at(GtkWidget* widget, int x, int y, guint button);
-void drag_to(GtkWidget* widget, int x, int y);
-void release_at(GtkWidget* widget, int x, int y, guint button);
 // A key pressed and released on the widget's top level, with modifiers held.
 void press_key(GtkWidget* toplevel, guint keyval, guint modifiers);
 // The window manager's close request (WM_DELETE_WINDOW).
