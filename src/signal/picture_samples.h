@@ -15,8 +15,8 @@
 struct PictureSamples {
   bool valid = false;      // false until the first picture
   View view = View::Time;  // the view that drew it
-  double rate = 0;     // dSampleRate when it was drawn
-  int32_t count = 0;   // iOrnSayisi when it was drawn
+  double rate = 0;         // dSampleRate when it was drawn
+  int32_t count = 0;       // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};
   MathFunction math_function = MathFunction::c1_plus_c2;  // GetFuncNo when it was drawn
   int32_t start = 0;                                      // ring index of its first sample
