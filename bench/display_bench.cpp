@@ -91,6 +91,31 @@ void BM_TriggeringTick_N96000(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggeringTick_N96000)->Unit(benchmark::kMicrosecond);
 
+// X-Y ticks at 192000/s, at the longest span (N = 96000 pairs, no trigger):
+// C1 against C2 as prepared (an ellipse retraced every period of `period`
+// samples), in lines or points mode, with the repaint and the round trip.
+void xy_tick(benchmark::State& state, double period, const char* mode, int time_base = 0, int32_t n = 96000) {
+  prepare(192000, time_base, period);
+  if (iOrnSayisi != n) state.SkipWithError("unexpected samples across the screen");
+  set_active(mode, true);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBView")), 1);
+  for (auto _ : state) tick_and_sync();
+  if (!window_shows_screen()) state.SkipWithError("the window does not show Ipixmap");
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBView")), 0);
+  set_active("RBK1cizgi", true);
+}
+void BM_XYTick_N96000_Lines(benchmark::State& state) { xy_tick(state, 192, "RBK1cizgi"); }
+BENCHMARK(BM_XYTick_N96000_Lines)->Unit(benchmark::kMicrosecond);
+void BM_XYTick_N96000_Points(benchmark::State& state) { xy_tick(state, 192, "RBK1nokta"); }
+BENCHMARK(BM_XYTick_N96000_Points)->Unit(benchmark::kMicrosecond);
+// 1ms/Div: N = 1920.
+void BM_XYTick_N1920_Lines(benchmark::State& state) { xy_tick(state, 192, "RBK1cizgi", 7, 1920); }
+BENCHMARK(BM_XYTick_N1920_Lines)->Unit(benchmark::kMicrosecond);
+// The worst case: about 19.8 kHz, whose lines are long and never retrace
+// exactly, so every one of the 95999 is drawn.
+void BM_XYTick_N96000_Lines_19kHz(benchmark::State& state) { xy_tick(state, 9.7123, "RBK1cizgi"); }
+BENCHMARK(BM_XYTick_N96000_Lines_19kHz)->Unit(benchmark::kMicrosecond);
+
 // A tick that finds the picture the screen shows already: the trigger search
 // and the comparison of what the picture is drawn from.
 void BM_TickSamePicture_N480(benchmark::State& state) {

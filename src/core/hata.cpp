@@ -26,6 +26,9 @@ HataTexts hata_texts(int32_t code) {
     case kErrNoDeviceChosen:
       return {N_("Ses giris aygiti secilmedi."),
               N_("Ayarlar sayfasinda \"Use this card :\" listesinden bir ses karti seciniz.")};
+    case kErrXYNeedsTwoChannels:
+      return {N_("X-Y needs two channels."),
+              N_("The selected sound device has one input channel; the screen stays in the time view.")};
     default:
       return {N_("Tanimlanmamis Hata."), N_("Programi kapatip tekrar aciniz.")};
   }

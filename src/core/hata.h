@@ -13,13 +13,14 @@
 
 // Codes the program raises.
 enum : int32_t {
-  kErrOpenStream = -27,      // the sound library refuses to open the stream
-  kErrStartStream = -28,     // the opened stream cannot be started
-  kErrStopStream = -29,      // the running stream cannot be stopped
-  kErrCloseStream = -30,     // the open stream cannot be closed (device change)
-  kErrSavePicture = -32,     // the picture library could not write the file
-  kErrNoInputDevice = -33,   // Start: the sound library lists no usable input device
-  kErrNoDeviceChosen = -34,  // Start: input devices exist but none is selected
+  kErrOpenStream = -27,          // the sound library refuses to open the stream
+  kErrStartStream = -28,         // the opened stream cannot be started
+  kErrStopStream = -29,          // the running stream cannot be stopped
+  kErrCloseStream = -30,         // the open stream cannot be closed (device change)
+  kErrSavePicture = -32,         // the picture library could not write the file
+  kErrNoInputDevice = -33,       // Start: the sound library lists no usable input device
+  kErrNoDeviceChosen = -34,      // Start: input devices exist but none is selected
+  kErrXYNeedsTwoChannels = -40,  // X-Y view chosen with a one-channel device
 };
 
 struct HataTexts {

@@ -247,9 +247,10 @@ namespace {
 // Notes the picture drawn from `start` on by the tick that found the capture
 // at `at`; takes its levels when the read-out is about to show them.
 void keep_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                  MathFunction math_function, int32_t trigger_offset, bool with_levels) {
+                  MathFunction math_function, int32_t trigger_offset, View view, bool with_levels) {
   const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
   picture.valid = true;
+  picture.view = view;
   picture.rate = dSampleRate;
   picture.count = count;
   picture.math_function = math_function;
@@ -277,16 +278,16 @@ void keep_picture(const RingPosition& at, int32_t start, const bool on[kTraceCou
 }  // namespace
 
 void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset, PictureLabel label) {
+                     MathFunction math_function, int32_t trigger_offset, PictureLabel label, View view) {
   set_state(label == PictureLabel::free_run   ? TriggerState::free_run
             : label == PictureLabel::captured ? TriggerState::captured
                                               : TriggerState::none);
   // Single's picture stays: what the read-out shows describes it.
   const bool due = schedule.triggered(g_get_monotonic_time());
   if (due || label == PictureLabel::captured)
-    measure_picture(at, start, on, math_function, trigger_offset);
+    measure_picture(at, start, on, math_function, trigger_offset, view);
   else
-    keep_picture(at, start, on, math_function, trigger_offset, false);
+    keep_picture(at, start, on, math_function, trigger_offset, view, false);
 }
 
 void readout_no_picture() {
@@ -321,8 +322,8 @@ void readout_show_time_view() {
 }
 
 void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset) {
-  keep_picture(at, start, on, math_function, trigger_offset, true);
+                     MathFunction math_function, int32_t trigger_offset, View view) {
+  keep_picture(at, start, on, math_function, trigger_offset, view, true);
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = picture.on[t];
     if (!values.on[t]) {

@@ -70,9 +70,10 @@ void readout_started();
 // A picture was drawn from ring index `start` on, by the tick that found the
 // capture at `at` (ring_position); `on` tells which traces it drew; its
 // trigger point lies `trigger_offset` samples after `start`.
+// The X-Y view hands its own view, its first pair as `start`, no offset.
 void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
                      MathFunction math_function, int32_t trigger_offset = 0,
-                     PictureLabel label = PictureLabel::triggered);
+                     PictureLabel label = PictureLabel::triggered, View view = View::Time);
 // A tick found no trigger.
 void readout_no_picture();
 // The refresh ended (capture stopped): the last picture's samples are copied
@@ -88,4 +89,4 @@ void readout_show_time_view();
 // Keeps the picture as readout_picture does, measures it and shows the
 // values now. readout_picture calls it when the read-out is due.
 void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset = 0);
+                     MathFunction math_function, int32_t trigger_offset = 0, View view = View::Time);

@@ -15,6 +15,7 @@
 #include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "display/widgets.h"
+#include "display/xy.h"
 #include "signal/geometry.h"
 #include "signal/trigger.h"
 
@@ -326,6 +327,20 @@ bool draw_time_picture(const RingPosition& at, bool tick) {
   return true;
 }
 
+// The X-Y view needs no trigger and draws every time; without a second
+// channel it gives way to the time view. False when it gave way.
+bool draw_xy_if_possible(const RingPosition& at) {
+  if (two_channels_available()) {
+    // The figure draws into Ipixmap: the next time picture is drawn
+    // whatever it is.
+    forget_drawn_picture();
+    draw_xy_picture(at);
+    return true;
+  }
+  leave_xy_view_later();
+  return false;
+}
+
 }  // namespace
 
 // GTK main thread: the 40 ms refresh timeout.
@@ -349,8 +364,10 @@ gboolean TimeOutFunc(gpointer) {
     // whatever it is.
     forget_drawn_picture();
     refresh_spectrum(at.write_index);
-  } else if (!draw_time_picture(at, true) && !trigger_run.captured())
+  } else if (!(shown_view() == View::XY && draw_xy_if_possible(at)) && !draw_time_picture(at, true) &&
+             !trigger_run.captured()) {
     readout_no_picture();
+  }
   return TRUE;
 }
 
@@ -361,6 +378,8 @@ void redraw_screen_if_stopped() {
   if (shown_view() == View::Spectrum) {
     forget_drawn_picture();
     refresh_spectrum(at.write_index);
+  } else if (shown_view() == View::XY && draw_xy_if_possible(at)) {
+    return;
   } else if (!draw_time_picture(at, false)) {
     forget_drawn_picture();
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);

@@ -1,5 +1,7 @@
 #include "display/view_choice.h"
 
+#include "capture/capture.h"
+#include "core/hata.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/spectrum.h"
@@ -8,6 +10,7 @@
 namespace {
 
 View current = View::Time;
+guint leave_source = 0;
 
 void show_if(const char* name, bool visible) {
   if (GtkWidget* w = main_widget(name)) {
@@ -19,6 +22,14 @@ void show_if(const char* name, bool visible) {
 }
 
 void choose(View view) {
+  if (view == View::XY && !two_channels_available()) {
+    // Both controls back to the view shown, then the box.
+    const View shown = current == View::XY ? View::Time : current;
+    current = View::XY;
+    choose(shown);
+    hata(kErrXYNeedsTwoChannels);
+    return;
+  }
   if (view == current) return;
   current = view;
   const int index = view_choice_index(view);
@@ -40,9 +51,28 @@ void choose(View view) {
   redraw_screen_if_stopped();
 }
 
+// GTK main thread (idle).
+gboolean leave_xy_view(gpointer) {
+  leave_source = 0;
+  if (current == View::XY) {
+    choose(View::Time);
+    hata(kErrXYNeedsTwoChannels);
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 View shown_view() { return current; }
+
+bool two_channels_available() {
+  const InputDev* device = selected_device_record();
+  return !device || device->iChannels >= 2;
+}
+
+void leave_xy_view_later() {
+  if (leave_source == 0) leave_source = g_idle_add(leave_xy_view, nullptr);
+}
 
 // GTK main thread.
 void on_CBView_changed(GtkComboBox* combobox, gpointer) {

@@ -6,6 +6,10 @@
 // spectrum view, and the read-out rows say what the view measures. When
 // capture is not running the screen shows the new view's picture at once.
 //
+// The X-Y view needs both channels: chosen while the selected sound device
+// has one input channel, or found so by a tick, the choice goes back to the
+// time view and a box says why.
+//
 // GTK main thread only.
 #pragma once
 
@@ -15,6 +19,13 @@
 
 // The view the screen shows (View::Time from start-up on).
 View shown_view();
+
+// Whether the selected sound device captures two channels; true when no
+// device is selected (nothing is captured then).
+bool two_channels_available();
+// Back to the time view with the box, from the main loop: for a tick that
+// finds X-Y shown without a second channel.
+void leave_xy_view_later();
 
 // "changed" of CBView.
 void on_CBView_changed(GtkComboBox* combobox, gpointer user_data);

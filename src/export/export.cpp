@@ -90,7 +90,14 @@ GdkPixmap* draw_caption_strip() {
   for (int t = 0; t < kTraceCount; ++t)
     draw_caption_text(strip, kChannels[t].caption, kChannels[t].scale_combo, caption_channel_left(t),
                       *kChannels[t].gc);
-  draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
+  // An X-Y picture has no time axis: its caption says so where the time
+  // base stands.
+  if (last_picture_samples().valid && last_picture_samples().view == View::XY) {
+    pango_layout_set_text(layout, view_name(View::XY), -1);
+    gdk_draw_layout(strip, gcbeyaz, kCaptionTimeLeft, kCaptionTextTop, layout);
+  } else {
+    draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
+  }
   return strip;
 }
 
@@ -278,6 +285,7 @@ TakenWith taken_with_picture() {
   const PictureSettings settings = picture.valid ? picture.settings : settings_now();
   taken.source = settings.source;
   taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
+  taken.view = picture.valid ? picture.view : View::Time;
   taken.time_per_div = settings.time_per_div;
   for (int t = 0; t < kTraceCount; ++t) taken.volts_per_div[t] = settings.volts_per_div[t];
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();

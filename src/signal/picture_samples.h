@@ -12,6 +12,7 @@
 #include "signal/measure.h"
 #include "signal/traces.h"
 #include "signal/trigger.h"
+#include "signal/view.h"
 
 // The settings a picture was drawn with, taken by the tick that drew it, so
 // that what a save writes beside the picture describes that picture and not
@@ -25,9 +26,10 @@ struct PictureSettings {
 };
 
 struct PictureSamples {
-  bool valid = false;  // false until the first picture
-  double rate = 0;     // dSampleRate when it was drawn
-  int32_t count = 0;   // iOrnSayisi when it was drawn
+  bool valid = false;      // false until the first picture
+  View view = View::Time;  // the view that drew it
+  double rate = 0;         // dSampleRate when it was drawn
+  int32_t count = 0;       // iOrnSayisi when it was drawn
   bool on[kTraceCount] = {false, false, false};
   MathFunction math_function = MathFunction::c1_plus_c2;  // GetFuncNo when it was drawn
   int32_t start = 0;                                      // ring index of its first sample

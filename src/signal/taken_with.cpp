@@ -101,6 +101,7 @@ TextPairs time_texts(const TakenWith& taken) {
       {"Creation Time", taken.created},
       {"Source", taken.source},
       {"Ondulo:SampleRate", shortest(taken.sample_rate)},
+      {"Ondulo:View", view_name(taken.view)},
       {"Ondulo:TimePerDiv", taken.time_per_div},
       {"Ondulo:C1VoltsPerDiv", taken.volts_per_div[kTraceC1]},
       {"Ondulo:C2VoltsPerDiv", taken.volts_per_div[kTraceC2]},

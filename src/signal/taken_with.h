@@ -48,7 +48,7 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
 // Key and value of every text a saved picture carries, in this order:
 // Software, Creation Time, Source, Ondulo:SampleRate ("192000"),
-// Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
+// Ondulo:View ("Time", "X-Y"), Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
 // Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
 // Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
 // then for each trace on (C1, C2, Math) each read-out value that it has:
@@ -73,7 +73,8 @@ TextPairs picture_texts(const TakenWith& taken);
 // a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
 // one row per sample: the time from the trigger point in seconds (negative
 // before it; from the first sample of an untriggered picture), then each
-// trace's sample times the reference voltage. samples.trace[t] must hold
+// trace's sample times the reference voltage (an X-Y picture's samples are
+// its C1 and C2 pairs). samples.trace[t] must hold
 // samples.count values for every trace t that samples.on[t] names.
 std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);
 

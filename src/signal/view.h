@@ -21,6 +21,7 @@ struct ViewChoice {
 // The views a user can choose, in the order they are offered.
 inline constexpr ViewChoice kViewChoices[] = {
     {View::Time, N_("Time"), "MViewTime"},
+    {View::XY, N_("X-Y"), "MViewXY"},
     {View::Spectrum, N_("Spectrum"), "MViewSpectrum"},
 };
 inline constexpr size_t kViewChoiceCount = sizeof kViewChoices / sizeof kViewChoices[0];
@@ -30,4 +31,10 @@ constexpr int view_choice_index(View view) {
   for (size_t i = 0; i < kViewChoiceCount; ++i)
     if (kViewChoices[i].view == view) return static_cast<int>(i);
   return -1;
+}
+
+// How a saved file names the view ("Time", "X-Y", "Spectrum"): a symbol,
+// the same in every language.
+constexpr const char* view_name(View view) {
+  return view == View::XY ? "X-Y" : view == View::Spectrum ? "Spectrum" : "Time";
 }

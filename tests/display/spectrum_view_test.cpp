@@ -61,7 +61,7 @@ TEST_F(SpectrumView, MenuAndComboShowTheSameViewAndTheFramesSwap) {
   EXPECT_TRUE(visible("frame6"));
   EXPECT_FALSE(visible("frameSpectrum"));
 
-  display_test::set_combo("CBView", 1);
+  display_test::set_combo("CBView", view_choice_index(View::Spectrum));
   EXPECT_EQ(shown_view(), View::Spectrum);
   EXPECT_TRUE(menu_active("MViewSpectrum"));
   EXPECT_FALSE(menu_active("MViewTime"));
@@ -79,7 +79,7 @@ TEST_F(SpectrumView, BackInTheTimeViewTheScreenAndSettingsAreAsAtStartUp) {
   GdkPixbuf* start = display_test::snapshot(Ipixmap);
   const int time_base = gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBZolcek")));
   display_test::set_toggle("TBK1ac", true);
-  display_test::set_combo("CBView", 1);
+  display_test::set_combo("CBView", view_choice_index(View::Spectrum));
   {
     // Silence lies on the bottom line.
     display_test::Screen s;
@@ -102,7 +102,7 @@ TEST_F(SpectrumView, KnownSignalIsDrawnAndReadAtItsFrequenciesAndLevels) {
   fill_known_signal();
   display_test::set_toggle("TBK1ac", true);
   display_test::set_toggle("TBK2ac", true);
-  display_test::set_combo("CBView", 1);
+  display_test::set_combo("CBView", view_choice_index(View::Spectrum));
   {
     display_test::Screen s;
     EXPECT_NEAR(top_row(s, log_column(1000), kOrange), level_row(0.5, 20), 1);

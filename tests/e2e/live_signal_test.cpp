@@ -727,6 +727,200 @@ TEST_F(LiveScope, SingleKeepsOnePictureAndStopsUntilStartArmsAgain) {
   }
 }
 
+// The X-Y view of two signals of the test's own sink, each at amplitude 0.5:
+// 45 pixels from the grid's centre (170, 150) at the start-up scales.
+constexpr double kXYRadius = 45;
+constexpr int kXYCentreColumn = 170, kXYCentreRow = 150;
+
+// Where the figure of two signals lies at phase t of the slower one.
+using Curve = std::function<std::pair<double, double>(double)>;
+
+// The pixels of C1's colour in the trace area.
+std::vector<std::pair<int, int>> figure_pixels(const Picture& p) {
+  std::vector<std::pair<int, int>> found;
+  if (p.width < 320 || p.height < 301) return found;
+  for (int y = 0; y < 301; ++y)
+    for (int x = 20; x < 320; ++x)
+      if (p.at(x, y) == kChannel1Colour) found.push_back({x, y});
+  return found;
+}
+
+// What is wrong with the figure against the curve (moved by dx, dy): a lit
+// pixel more than 2 pixels from it, or a stretch of it with no lit pixel
+// within 2 pixels. Empty when the figure follows the curve.
+std::string off_curve(const Picture& p, const Curve& curve, int dx = 0, int dy = 0) {
+  const auto lit = figure_pixels(p);
+  if (lit.size() < 50) return std::to_string(lit.size()) + " pixels in C1's colour";
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < 720; ++i) {
+    auto [x, y] = curve(2 * M_PI * i / 720);
+    points.push_back({x + dx, y + dy});
+  }
+  auto near = [](double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by) <= 2.0; };
+  for (const auto& [x, y] : lit) {
+    bool on = false;
+    for (const auto& [cx, cy] : points) on = on || near(x, y, cx, cy);
+    if (!on) return "pixel " + std::to_string(x) + "," + std::to_string(y) + " lies off the figure";
+  }
+  for (const auto& [cx, cy] : points) {
+    bool covered = false;
+    for (const auto& [x, y] : lit) covered = covered || near(x, y, cx, cy);
+    if (!covered) return "nothing drawn near " + std::to_string(cx) + "," + std::to_string(cy);
+  }
+  return "";
+}
+
+struct XYCase {
+  const char* name;
+  const char* synth;  // channel 1, then channel 2
+  Curve curve;
+};
+void PrintTo(const XYCase& c, std::ostream* out) { *out << c.name; }
+
+// A sink of the test's own playing the case's two signals; the program
+// records it.
+class XYFigure : public LiveScope, public ::testing::WithParamInterface<XYCase> {
+ protected:
+  XYFigure() : sink_(GetParam().synth) {}
+  void SetUp() override {
+    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
+    LiveScope::SetUp();
+  }
+
+  // Chooses X-Y, starts and takes the screen until it follows the curve
+  // (five attempts, as steady_frame: a gap of the feeder draws zeros).
+  Picture xy_frame(const Curve& curve, int dx = 0, int dy = 0) {
+    Picture p;
+    // The sink's player takes a moment to reach the program; until then the
+    // figure is the one point of silence.
+    for (int i = 0; i < 300 && figure_pixels(p).size() < 50; ++i) {
+      if (!wait_frames(1)) return p;
+      p = screen();
+    }
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+      if (!wait_frames(3)) return p;
+      p = screen();
+      const std::string wrong = off_curve(p, curve, dx, dy);
+      if (wrong.empty()) return p;
+      std::printf("frame %d: %s; taking another\n", attempt, wrong.c_str());
+    }
+    return p;
+  }
+
+  OwnSink sink_;
+};
+
+TEST_P(XYFigure, TwoSignalsDrawTheirFigure) {
+  run("combo CBView 1");
+  EXPECT_EQ(run("text CBView"), "X-Y");
+  start_capture();
+  const Curve& curve = GetParam().curve;
+  Picture shot = xy_frame(curve);
+  EXPECT_EQ(off_curve(shot, curve), "");
+  const Box box = bounding_box(shot, kChannel1Colour, 20, 319, 0, 300);
+  ASSERT_FALSE(box.empty);
+  const double width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  EXPECT_NEAR((box.left + box.right) / 2.0, kXYCentreColumn, 1) << "centred across";
+  EXPECT_NEAR((box.top + box.bottom) / 2.0, kXYCentreRow, 1) << "centred up and down";
+  if (std::string(GetParam().name) == "SineAndCosineACircle") {
+    EXPECT_NEAR(width / height, 1.0, 0.02) << width << " x " << height;
+    EXPECT_NEAR(width, 2 * kXYRadius + 1, 2);
+  }
+  EXPECT_EQ(trace_of(shot, kChannel2Colour).columns_present(), 0) << "one figure, in C1's colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, XYFigure,
+    ::testing::Values(XYCase{"SineAndCosineACircle", "sine 1000 sine 1000 0 25 vol 0.5",
+                             [](double t) {
+                               return std::make_pair(kXYCentreColumn + kXYRadius * std::sin(t),
+                                                     kXYCentreRow - kXYRadius * std::cos(t));
+                             }},
+                      XYCase{"IdenticalALineAtPlus45Degrees", "sine 1000 sine 1000 vol 0.5",
+                             [](double t) {
+                               return std::make_pair(kXYCentreColumn + kXYRadius * std::sin(t),
+                                                     kXYCentreRow - kXYRadius * std::sin(t));
+                             }},
+                      XYCase{"InvertedALineAtMinus45Degrees", "sine 1000 sine 1000 0 50 vol 0.5",
+                             [](double t) {
+                               return std::make_pair(kXYCentreColumn + kXYRadius * std::sin(t),
+                                                     kXYCentreRow + kXYRadius * std::sin(t));
+                             }},
+                      XYCase{"OneToTwoAFigureOfEight", "sine 500 sine 1000 vol 0.5",
+                             [](double t) {
+                               return std::make_pair(kXYCentreColumn + kXYRadius * std::sin(t),
+                                                     kXYCentreRow - kXYRadius * std::sin(2 * t));
+                             }}),
+    [](const ::testing::TestParamInfo<XYCase>& info) { return std::string(info.param.name); });
+
+class XYFigureMoved : public XYFigure {};
+
+TEST_P(XYFigureMoved, PositionsMoveTheFigureAndTheSaveSaysXY) {
+  run("combo CBView 1");
+  run("set-active CHBornekkaydet 1");
+  start_capture();
+  const Curve& curve = GetParam().curve;
+  Picture before = xy_frame(curve);
+  EXPECT_EQ(off_curve(before, curve), "");
+  run("click BK1sag");  // C1 one division right
+  run("click BK2sol");  // C2 one division down
+  Picture after = xy_frame(curve, 30, 30);
+  EXPECT_EQ(off_curve(after, curve, 30, 30), "");
+  const Box a = bounding_box(before, kChannel1Colour, 20, 319, 0, 300);
+  const Box b = bounding_box(after, kChannel1Colour, 20, 319, 0, 300);
+  EXPECT_EQ(b.left - a.left, 30);
+  EXPECT_EQ(b.right - a.right, 30);
+  EXPECT_EQ(b.top - a.top, 30);
+  EXPECT_EQ(b.bottom - a.bottom, 30);
+
+  // The saved picture names its view; its samples are the pairs drawn (five
+  // attempts: a gap of the feeder in the last frame is no fault).
+  int rows = 0, off = 0;
+  std::string name, header;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    if (attempt > 1) start_capture();
+    ASSERT_TRUE(wait_frames(3));
+    run("click Bdur");
+    char file[32];
+    std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+    name = file;
+    save();
+    std::ifstream csv(dir_ + "/" + name + ".csv");
+    std::string line;
+    while (std::getline(csv, line) && line.rfind("# ", 0) == 0) {
+    }
+    header = line;
+    rows = off = 0;
+    double t = 0, c1 = 0, c2 = 0;
+    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf,%lf", &t, &c1, &c2) == 3) {
+      ++rows;
+      // 0.5 at the 3 V reference: a circle of 1.5 V.
+      off += std::fabs(std::hypot(c1, c2) - 1.5) > 0.1;
+    }
+    if (off == 0) break;
+    std::printf("attempt %d: %d of %d pairs off the circle; taking another\n", attempt, off, rows);
+  }
+  EXPECT_EQ(header, "time_s,C1_V,C2_V");
+  EXPECT_GT(rows, 100);
+  EXPECT_EQ(off, 0) << "pairs off the circle of 1.5 V, of " << rows;
+  GdkPixbuf* png = gdk_pixbuf_new_from_file((dir_ + "/" + name + ".png").c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  const gchar* view = gdk_pixbuf_get_option(png, "tEXt::Ondulo:View");
+  EXPECT_STREQ(view ? view : "(none)", "X-Y");
+  g_object_unref(png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Circle, XYFigureMoved,
+                         ::testing::Values(XYCase{"SineAndCosine", "sine 1000 sine 1000 0 25 vol 0.5",
+                                                  [](double t) {
+                                                    return std::make_pair(
+                                                        kXYCentreColumn + kXYRadius * std::sin(t),
+                                                        kXYCentreRow - kXYRadius * std::cos(t));
+                                                  }}),
+                         [](const ::testing::TestParamInfo<XYCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(LiveScope, SavedPictureAndSamplesCarryWhatTheReadoutShows) {
   run("set-active TBK1ac 1");
   run("set-active CHBornekkaydet 1");
@@ -803,7 +997,7 @@ TEST_F(LiveScope, SpectrumReadsEachChannelsToneAndSavesIt) {
   run("set-active TBK1ac 1");
   run("set-active TBK2ac 1");
   run("set-active CHBornekkaydet 1");
-  run("combo CBView 1");
+  run("combo CBView 2");  // "Time", "X-Y", "Spectrum"
   // Stopped on a spectrum of steady input: a gap in the signal (a feeder
   // under-run on a loaded machine) spreads over every bin, so the read-out
   // and the picture are taken again then (five attempts, as steady_frame).

@@ -19,6 +19,7 @@
 #include "display/spectrum.h"
 #include "export/export_fixture.h"
 #include "signal/ring_cell.h"
+#include "signal/view.h"
 #include "support/fake_sound.h"
 #include "support/gtk_support.h"
 
@@ -200,7 +201,8 @@ TEST_F(TakenWithSave, ReadoutInTheUsersLocaleFilesWithADot) {
 
 TEST_F(TakenWithSave, SpectrumPictureAndSamplesSayWhatTheSpectrumShows) {
   draw_sine();
-  set_combo("CBView", 1);  // capture is not running: the spectrum shows at once
+  set_combo("CBView",
+            view_choice_index(View::Spectrum));  // capture is not running: the spectrum shows at once
   ASSERT_EQ(label_text("LK1tt"), "+0.5 dBV");
   want_samples(true);
   click_save();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
       {"Creation Time", "2026-12-18T15:04:05+01:00"},
       {"Source", "pulse"},
       {"Ondulo:SampleRate", "192000"},
+      {"Ondulo:View", "Time"},
       {"Ondulo:TimePerDiv", "1ms/Div"},
       {"Ondulo:C1VoltsPerDiv", "1 V/Div"},
       {"Ondulo:C2VoltsPerDiv", "2 V/Div"},
@@ -61,8 +63,12 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
   odd.on[kTraceC1] = odd.on[kTraceMath] = false;
   const TextPairs texts = picture_texts(odd);
   EXPECT_EQ(texts[3].second, "44100.5");
-  EXPECT_EQ(texts[9].second, "12.35");
+  EXPECT_EQ(texts[10].second, "12.35");
   EXPECT_EQ(texts.back(), (std::pair<std::string, std::string>{"Ondulo:Channels", ""}));
+
+  TakenWith xy = example();
+  xy.view = View::XY;
+  EXPECT_EQ(picture_texts(xy)[4], (std::pair<std::string, std::string>{"Ondulo:View", "X-Y"}));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -86,7 +92,8 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   ASSERT_EQ(lines.size(), texts.size() + 1 + 3);
   for (size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + csv_field(texts[i].second));
-  EXPECT_EQ(lines[11], "# Ondulo:Channels: \"C1,Cf\"");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "# Ondulo:Channels: \"C1,Cf\""), lines.end())
+      << "a value with a comma is quoted";
   const std::vector<std::string> table(lines.begin() + texts.size(), lines.end());
   const std::vector<std::string> expected = {
       "time_s,C1_V,Cf_V",

@@ -245,6 +245,10 @@ TEST(InitialState, SettingsPageSelections) {
   EXPECT_EQ(combo_text("CBTkonum"), "0 %");
   EXPECT_FALSE(gtk_widget_get_sensitive(test::widget("CBTkonum")));
   EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("CBTkip")));
+  // The time view, in the combo box and the View menu.
+  EXPECT_EQ(combo_text("CBView"), "Time");
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MViewTime"))));
+  EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MViewXY"))));
 
   struct Entries {
     const char* name;
@@ -260,6 +264,7 @@ TEST(InitialState, SettingsPageSelections) {
       {"CBK1olcek",
        {"20 V/Div", "10 V/Div", "5 V/Div", "2 V/Div", "1 V/Div", "500 mV/Div", "200 mV/Div", "100 mV/Div",
         "50 mV/Div", "20 mV/Div", "10 mV/Div"}},
+      {"CBView", {"Time", "X-Y", "Spectrum"}},
       {"CBZolcek",
        {"50 ms/Div", "40 ms/Div", "30 ms/Div", "20 ms/Div", "10 ms/Div", "5 ms/Div", "2 ms/Div", "1ms/Div",
         "500us/Div", "300us/Div", "200us/Div", "100us/Div", "50us/Div"}},

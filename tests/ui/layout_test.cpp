@@ -67,6 +67,12 @@ TEST_F(Layout, WorkingAreaMenuBarAndStatusBar) {
   expect_same_row({"label15", "Ldurum", "label93", "Lkanal", "label95", "Lornekleme", "label17", "Laygit"});
 }
 
+TEST_F(Layout, ViewChoiceSitsUnderThePanelsFrames) {
+  expect_top_to_bottom({"frame1", "frame6", "frame9", "CBView"});
+  expect_left_to_right({"labelView", "CBView"});
+  expect_same_row({"labelView", "CBView"});
+}
+
 TEST_F(Layout, SaveDisplayFrameReadsTargetDirThenFolderThenTheFileRow) {
   expect_top_to_bottom({"eventbox1", "frame8"});
   expect_top_to_bottom({"label48", "Ldizin", "label7"});
