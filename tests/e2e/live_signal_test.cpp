@@ -118,6 +118,21 @@ class LiveScope : public ::testing::Test {
 
   unsigned long frames() { return std::strtoul(run("frames").c_str(), nullptr, 10); }
 
+  // The frame count once no frame has been drawn for 200 ms (at most 3 s):
+  // a repaint that the window's own changes bring (labels set at Stop, the
+  // layout that follows them) may reach the screen a little later on a busy
+  // machine, and is not a new picture.
+  unsigned long settled_frames() {
+    unsigned long n = frames();
+    for (int i = 0; i < 15; ++i) {
+      sleep_ms(200);
+      const unsigned long m = frames();
+      if (m == n) break;
+      n = m;
+    }
+    return n;
+  }
+
   // Waits until the screen image has been drawn `count` more times.
   bool wait_frames(unsigned long count) {
     const unsigned long target = frames() + count;
@@ -710,7 +725,7 @@ TEST_F(LiveScope, SingleKeepsOnePictureAndStopsUntilStartArmsAgain) {
     const unsigned long before = frames();
     run("click Bbasla");
     EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ldurum", "Hazir."}, {"Ltetik", "Captured"}}, 60), "");
-    const unsigned long kept = frames();
+    const unsigned long kept = settled_frames();
     EXPECT_GE(kept, before + 1);
     Picture shot = screen();
     sleep_ms(400);  // ten refresh periods
