@@ -211,6 +211,7 @@ const PictureSamples& last_picture_samples() {
   if (picture.valid && !picture.copied && !picture.lost) copy_picture_samples();
   return picture;
 }
+const PictureSamples& last_picture_placement() { return picture; }
 const ReadoutValues& readout_values() { return values; }
 
 void readout_started() {

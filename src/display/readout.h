@@ -43,6 +43,9 @@ PictureSettings settings_now();
 // the capture had already overwritten them, when it overwrote them while they
 // were being copied, or when Start cleared the rings since the picture.
 const PictureSamples& last_picture_samples();
+// Where the last drawn picture lies (rate, count, trigger offset), without
+// copying its samples: its traces may be empty.
+const PictureSamples& last_picture_placement();
 
 // What the read-out shows now.
 struct ReadoutValues {

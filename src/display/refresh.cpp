@@ -9,6 +9,7 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/controls.h"
+#include "display/cursors.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/screen.h"
@@ -184,6 +185,7 @@ void show_screen() {
   }
   const GdkRectangle r = screen_picture_rect(image1);
   gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
+  draw_cursors(image1->window, r.x, r.y, nullptr);
 }
 
 // Draws the time picture into Ipixmap and shows it, unless the screen
@@ -368,6 +370,7 @@ gboolean TimeOutFunc(gpointer) {
              !trigger_run.captured()) {
     readout_no_picture();
   }
+  cursors_follow_picture();
   return TRUE;
 }
 
@@ -385,6 +388,7 @@ void redraw_screen_if_stopped() {
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
   }
+  cursors_follow_picture();
 }
 
 // GTK main thread.

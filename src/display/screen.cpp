@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "display/backgrounds.h"
+#include "display/cursors.h"
 #include "display/refresh.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
@@ -67,10 +68,23 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
   g_free(pieces);
   gdk_region_destroy(margin);
   gtk_container_propagate_expose(GTK_CONTAINER(viewport), image, event);
+  draw_cursors(event->window, picture.x, picture.y, &event->area);
   return TRUE;
 }
 
 }  // namespace
+
+bool screen_pixel_at(double x_root, double y_root, int* x, int* y) {
+  GtkWidget* image = main_widget("image1");
+  GtkWidget* viewport = image ? gtk_widget_get_parent(image) : nullptr;
+  if (!viewport || !GTK_IS_VIEWPORT(viewport) || !gtk_widget_get_realized(viewport)) return false;
+  gint origin_x = 0, origin_y = 0;
+  gdk_window_get_origin(GTK_VIEWPORT(viewport)->bin_window, &origin_x, &origin_y);
+  const GdkRectangle picture = screen_picture_rect(image);
+  *x = static_cast<int>(std::floor(x_root)) - origin_x - picture.x;
+  *y = static_cast<int>(std::floor(y_root)) - origin_y - picture.y;
+  return true;
+}
 
 // GTK main thread, start-up: Ipixmap holds a copy of APaktif and image1 shows it.
 void create_screen_pixmap() {

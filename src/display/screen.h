@@ -13,3 +13,6 @@ void create_text_layout();
 void release_drawing_resources();
 // Where image1 shows Ipixmap, in the coordinates of image1's window.
 GdkRectangle screen_picture_rect(GtkWidget* image1);
+// The screen pixmap's column and row under the root-window point (x_root,
+// y_root), outside the pixmap too; false before the screen is realized.
+bool screen_pixel_at(double x_root, double y_root, int* x, int* y);

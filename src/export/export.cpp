@@ -12,6 +12,7 @@
 #include "core/hata.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/cursors.h"
 #include "display/plot.h"
 #include "display/readout.h"
 #include "display/refresh.h"
@@ -107,7 +108,16 @@ GdkPixbuf* compose_picture() {
   // A picture found while the window was hidden is drawn first.
   bring_screen_up_to_date();
   GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kPictureHeight);
-  gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  if (cursor_mode() == CursorMode::Off) {
+    gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  } else {
+    // The cursors go on a copy: Ipixmap holds only the picture.
+    GdkPixmap* screen = gdk_pixmap_new(Ipixmap, kScreenWidth, kScreenHeight, -1);
+    gdk_draw_drawable(screen, gck1, Ipixmap, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    draw_cursors(screen, 0, 0, nullptr);
+    gdk_pixbuf_get_from_drawable(picture, screen, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    g_object_unref(screen);
+  }
   GdkPixmap* strip = draw_caption_strip();
   gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, kScreenHeight, kScreenWidth, kCaptionHeight);
   g_object_unref(strip);
@@ -291,6 +301,7 @@ TakenWith taken_with_picture() {
   taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
   taken.reference_volts = settings.reference_volts;
   taken.trigger = settings.trigger;
+  taken.cursors = cursor_values();
   const ReadoutValues& shown = readout_values();
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = picture.valid && picture.on[t];

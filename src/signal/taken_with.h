@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "signal/cursors.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
@@ -34,6 +35,7 @@ struct TakenWith {
   // The spectrum view's settings and each trace's peak (view Spectrum).
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
+  CursorValues cursors;  // what the cursors read, when they are on
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -63,6 +65,8 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // ("+20 dBV"), Ondulo:Math, Ondulo:ReferenceVolts, Ondulo:Channels, then
 // for each trace on its peak: Ondulo:<trace>PeakFrequency ("1.000 kHz") and
 // Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none.
+//
+// Either ends with the cursors' texts while cursors are on (cursor_pairs).
 //
 // Every value is one line (one_line, signal/one_line.h).
 TextPairs picture_texts(const TakenWith& taken);

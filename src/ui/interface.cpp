@@ -17,13 +17,16 @@
 #include "display/backgrounds.h"
 #include "display/colours.h"
 #include "display/controls.h"
+#include "display/cursors.h"
 #include "display/scales.h"
 #include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "export/export.h"
+#include "signal/cursors.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/math_function.h"
+#include "signal/traces.h"
 #include "signal/view.h"
 #include "ui/keys.h"
 #include "ui/ui_callbacks.h"
@@ -655,6 +658,17 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
     gtk_container_add(GTK_CONTAINER(view_menu), item);
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), choice.view == View::Time);
   }
+  // The cursors, off at start-up.
+  GtkWidget* cursors_item = mnemonic_menu_item(names, view_menu, N_("Cursors"), "MCursors");
+  GtkWidget* cursors_menu = submenu_of(names, cursors_item, "MCursors_menu");
+  GSList* cursor_group = nullptr;
+  for (const CursorChoice& choice : kCursorChoices) {
+    GtkWidget* item =
+        names.add(shown(gtk_radio_menu_item_new_with_label(cursor_group, _(choice.text))), choice.menu_item);
+    cursor_group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
+    gtk_container_add(GTK_CONTAINER(cursors_menu), item);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), choice.mode == CursorMode::Off);
+  }
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
@@ -692,15 +706,17 @@ void build_toolbar(NameList& names, GtkTooltips* tooltips, GtkWidget* toolbar) {
 // by the refresh while the trace is on, in its colour) and the trigger state,
 // on a strip of the screen's margin grey so the trace colours read as they do
 // on the screen.
-void build_readout(NameList& names, GtkWidget* column) {
+void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   GtkWidget* strip = names.add(shown(gtk_event_box_new()), "eventbox2");
   pack(column, strip, FALSE, FALSE, 0);
   const GdkColor grey = {0, (kMarginGrey >> 16 & 0xFF) * 0x101, (kMarginGrey >> 8 & 0xFF) * 0x101,
                          (kMarginGrey & 0xFF) * 0x101};
   const GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
   gtk_widget_modify_bg(strip, GTK_STATE_NORMAL, &grey);
+  GtkWidget* row = names.add(shown(gtk_hbox_new(FALSE, 12)), "hboxReadout");
+  add(strip, row);
   GtkWidget* table = names.add(shown(gtk_table_new(5, 5, FALSE)), "table12");
-  add(strip, table);
+  pack(row, table, TRUE, TRUE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(table), 3);
   gtk_table_set_col_spacings(GTK_TABLE(table), 8);
 
@@ -723,11 +739,45 @@ void build_readout(NameList& names, GtkWidget* column) {
       cell(cells[c], nullptr, c, c + 1, static_cast<guint>(t) + 1, c == 0 ? 0 : 1);
   }
   gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
+
+  // The cursors' read-out beside it, in the cursors' colour; shown only
+  // while cursors are on.
+  GtkWidget* cursors = names.add(gtk_table_new(5, 3, FALSE), "tableCursors");
+  pack(row, cursors, FALSE, FALSE, 0);
+  gtk_container_set_border_width(GTK_CONTAINER(cursors), 3);
+  gtk_table_set_col_spacings(GTK_TABLE(cursors), 8);
+  const GdkColor cursor_colour = {0, (kCursorColour >> 16 & 0xFF) * 0x101,
+                                  (kCursorColour >> 8 & 0xFF) * 0x101, (kCursorColour & 0xFF) * 0x101};
+  static const char* const kCursorCells[5][3] = {
+      {nullptr, "LCursorTimeHead", nullptr},
+      {"LCursorA", "LCursorTimeA", "LCursorLevelA"},
+      {"LCursorB", "LCursorTimeB", "LCursorLevelB"},
+      {"LCursorDelta", "LCursorTimeDelta", "LCursorLevelDelta"},
+      {"LCursorRateHead", "LCursorRate", nullptr},
+  };
+  static const char* const kRowNames[5] = {nullptr, "A", "B", "\xCE\x94", ""};
+  for (guint r = 0; r < 5; ++r)
+    for (guint c = 0; c < 3; ++c) {
+      const char* name = kCursorCells[r][c];
+      if (!name) continue;
+      GtkWidget* label = names.add(shown(gtk_label_new(c == 0 ? kRowNames[r] : "")), name);
+      gtk_misc_set_alignment(GTK_MISC(label), c == 0 ? 0 : 1, 0.5);
+      gtk_widget_modify_fg(label, GTK_STATE_NORMAL, r == 0 ? &white : &cursor_colour);
+      attach(cursors, label, c, c + 1, r, r + 1, kExpandFill, kNone);
+    }
+  // The trace the level cursors read heads their column.
+  GtkWidget* cursor_trace = names.add(shown(gtk_combo_box_new_text()), "CBCursorTrace");
+  for (const char* name : kTraceNames) gtk_combo_box_append_text(GTK_COMBO_BOX(cursor_trace), _(name));
+  gtk_combo_box_set_active(GTK_COMBO_BOX(cursor_trace), kTraceC1);
+  attach(cursors, cursor_trace, 2, 3, 0, 1, kFill, kNone);
+  tip(tooltips, cursor_trace, N_("The trace whose volts the level cursors read."));
 }
 
-void build_screen_column(NameList& names, GtkWidget* column) {
+void build_screen_column(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   GtkWidget* eventbox1 = names.add(shown(gtk_event_box_new()), "eventbox1");
   pack(column, eventbox1, FALSE, FALSE, 4);
+  // The cursors follow the left button while it is held.
+  gtk_widget_add_events(eventbox1, GDK_BUTTON1_MOTION_MASK | GDK_BUTTON_RELEASE_MASK);
   GtkWidget* scrolledwindow2 = names.add(shown(gtk_scrolled_window_new(nullptr, nullptr)), "scrolledwindow2");
   add(eventbox1, scrolledwindow2);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolledwindow2), GTK_POLICY_ALWAYS, GTK_POLICY_NEVER);
@@ -736,7 +786,7 @@ void build_screen_column(NameList& names, GtkWidget* column) {
   gtk_widget_set_size_request(viewport2, kScreenWidth, kScreenHeight);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport2), GTK_SHADOW_NONE);
   add(viewport2, names.add(shown(create_pixmap(column, nullptr)), "image1"));
-  build_readout(names, column);
+  build_readout(names, tooltips, column);
 
   GtkWidget* frame8 = names.add(shown(gtk_frame_new(nullptr)), "frame8");
   pack(column, frame8, FALSE, FALSE, 0);
@@ -865,6 +915,8 @@ const Connection kMainWinConnections[] = {
     {"RBGgri", "toggled", G_CALLBACK(on_RBGgri_toggled)},
     // screen column
     {"eventbox1", "button_press_event", G_CALLBACK(on_eventbox1_button_press_event)},
+    {"eventbox1", "motion_notify_event", G_CALLBACK(on_eventbox1_motion_notify_event)},
+    {"eventbox1", "button_release_event", G_CALLBACK(on_eventbox1_button_release_event)},
     {"Bkaydet", "clicked", G_CALLBACK(on_Bkaydet_clicked)},
     // control panel
     {"TBK1ac", "toggled", G_CALLBACK(on_TBK1ac_toggled)},
@@ -898,6 +950,7 @@ const Connection kMainWinConnections[] = {
     {"Bdur", "clicked", G_CALLBACK(on_Bdur_clicked)},
     // the view choice and the spectrum's settings
     {"CBView", "changed", G_CALLBACK(on_CBView_changed)},
+    {"CBCursorTrace", "changed", G_CALLBACK(on_CBCursorTrace_changed)},
     {"CBSpectrumPoints", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumWindow", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumAxis", "changed", G_CALLBACK(on_spectrum_setting_changed)},
@@ -946,7 +999,7 @@ GtkWidget* create_MainWin() {
   GtkWidget* vbox2 = names.add(shown(gtk_vbox_new(FALSE, 0)), "vbox2");
   pack(hbox3, vbox2, FALSE, FALSE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(vbox2), 3);
-  build_screen_column(names, vbox2);
+  build_screen_column(names, tooltips, vbox2);
   GtkWidget* vbox9 = names.add(shown(gtk_vbox_new(FALSE, 0)), "vbox9");
   pack(hbox3, vbox9, TRUE, TRUE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(vbox9), 3);
@@ -965,6 +1018,8 @@ GtkWidget* create_MainWin() {
   connect_all(names, kMainWinConnections);
   for (const ViewChoice& choice : kViewChoices)
     connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_view_menu_item_toggled));
+  for (const CursorChoice& choice : kCursorChoices)
+    connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_cursor_menu_item_toggled));
   // The spectrum's settings show only in the spectrum view.
   gtk_widget_hide(names.find("frameSpectrum"));
 

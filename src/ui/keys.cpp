@@ -5,6 +5,7 @@
 #include "capture/capture.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/cursors.h"
 #include "signal/i18n.h"
 
 namespace {
@@ -68,7 +69,8 @@ const char kGuide[] =
        "Ctrl+1, Ctrl+2, Ctrl+3: C1, C2 or Cf on or off\n"
        "Ctrl+S: Save\n"
        "Ctrl+P: hide the left panel\n"
-       "F1: this guide, or the manual page (man ondulo) when it is installed");
+       "F1: this guide, or the manual page (man ondulo) when it is installed\n"
+       "Arrow keys (Shift: ten pixels): the cursor last touched, while cursors are on");
 
 void build_guide_window() {
   guide_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -128,17 +130,42 @@ KeyAction key_action(guint keyval, guint modifiers) {
       return ctrl ? KeyAction::kSwitchCf : KeyAction::kNone;
     case GDK_F1:
       return held == 0 ? KeyAction::kManual : KeyAction::kNone;
+    case GDK_Left:
+    case GDK_KP_Left:
+      return plain ? KeyAction::kCursorLeft : KeyAction::kNone;
+    case GDK_Right:
+    case GDK_KP_Right:
+      return plain ? KeyAction::kCursorRight : KeyAction::kNone;
+    case GDK_Up:
+    case GDK_KP_Up:
+      return plain ? KeyAction::kCursorUp : KeyAction::kNone;
+    case GDK_Down:
+    case GDK_KP_Down:
+      return plain ? KeyAction::kCursorDown : KeyAction::kNone;
     default:
       return KeyAction::kNone;
   }
 }
+
+int cursor_key_pixels(guint modifiers) { return modifiers & GDK_SHIFT_MASK ? 10 : 1; }
 
 // GTK main thread.
 gboolean on_MainWin_key_press_event(GtkWidget* widget, GdkEventKey* event, gpointer) {
   const KeyAction action = key_action(event->keyval, event->state);
   if (action == KeyAction::kNone) return FALSE;
   if (types_keys(gtk_window_get_focus(GTK_WINDOW(widget)))) return FALSE;
+  const int step = cursor_key_pixels(event->state);
   switch (action) {
+    // Without cursors of that kind on the screen the arrows go on to the
+    // focused widget as usual.
+    case KeyAction::kCursorLeft:
+      return cursor_step(-step, 0);
+    case KeyAction::kCursorRight:
+      return cursor_step(step, 0);
+    case KeyAction::kCursorUp:
+      return cursor_step(0, -step);
+    case KeyAction::kCursorDown:
+      return cursor_step(0, step);
     case KeyAction::kStartStop:
       press(capture_is_running() ? "Bdur" : "Bbasla");
       break;

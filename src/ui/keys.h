@@ -1,7 +1,8 @@
 // The main window's keys: Space starts and stops the capture, "+" and "-"
 // (also the keypad's) step the time base to a shorter or a longer time per
 // division, Ctrl+1, Ctrl+2 and Ctrl+3 switch C1, C2 and Cf on and off, F1
-// opens the manual. While a text field or a spin button has the focus none of
+// opens the manual; while cursors are on the screen, the arrow keys move the
+// cursor last touched by a pixel (Shift: ten). While a text field or a spin button has the focus none of
 // them acts: the key types as usual there.
 //
 // key_action is plain computation over a key value and its modifiers; the
@@ -18,8 +19,17 @@ enum class KeyAction {
   kSwitchC1,
   kSwitchC2,
   kSwitchCf,
-  kManual
+  kManual,
+  // While cursors are on: the cursor last touched one pixel (with Shift ten)
+  // left, right, up or down.
+  kCursorLeft,
+  kCursorRight,
+  kCursorUp,
+  kCursorDown,
 };
+
+// Pixels a cursor key moves the cursor: one, with Shift ten.
+int cursor_key_pixels(guint modifiers);
 
 // What the main window does with `keyval` pressed with `modifiers` (GdkModifierType
 // bits; lock keys are ignored).

@@ -5,6 +5,7 @@
 #include "capture/capture.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/cursors.h"
 #include "display/screen.h"
 
 namespace {
@@ -59,12 +60,28 @@ void on_TMcik_activate(GtkMenuItem* menuitem, gpointer) {
     gtk_widget_hide(quit);
 }
 
-// GTK main thread. Only the right button opens the screen menu, at the
-// pointer; other presses are left to whoever else wants them.
+// GTK main thread. The right button opens the screen menu, at the pointer;
+// the left one takes a cursor while cursors are on. Other presses are left
+// to whoever else wants them.
 gboolean on_eventbox1_button_press_event(GtkWidget*, GdkEventButton* event, gpointer) {
+  if (event->button == 1 && event->type == GDK_BUTTON_PRESS) {
+    int x = 0, y = 0;
+    return screen_pixel_at(event->x_root, event->y_root, &x, &y) && cursor_press(x, y);
+  }
   if (event->button != 3) return FALSE;
   gtk_menu_popup(GTK_MENU(IContMenu), nullptr, nullptr, nullptr, nullptr, event->button, event->time);
   return TRUE;
+}
+
+gboolean on_eventbox1_motion_notify_event(GtkWidget*, GdkEventMotion* event, gpointer) {
+  if (!(event->state & GDK_BUTTON1_MASK)) return FALSE;
+  int x = 0, y = 0;
+  return screen_pixel_at(event->x_root, event->y_root, &x, &y) && cursor_drag(x, y);
+}
+
+gboolean on_eventbox1_button_release_event(GtkWidget*, GdkEventButton* event, gpointer) {
+  if (event->button == 1) cursor_release();
+  return FALSE;
 }
 
 // GTK main thread: the side notebook from the toolbar and the menu bar.

@@ -15,6 +15,10 @@ void on_TMikonyazi_activate(GtkMenuItem* menuitem, gpointer user_data);
 void on_TMcik_activate(GtkMenuItem* menuitem, gpointer user_data);
 
 gboolean on_eventbox1_button_press_event(GtkWidget* widget, GdkEventButton* event, gpointer user_data);
+// The left button held on the screen drags the cursor it took; its release
+// lets the cursor go.
+gboolean on_eventbox1_motion_notify_event(GtkWidget* widget, GdkEventMotion* event, gpointer user_data);
+gboolean on_eventbox1_button_release_event(GtkWidget* widget, GdkEventButton* event, gpointer user_data);
 
 void on_Tac_clicked(GtkToolButton* toolbutton, gpointer user_data);
 void on_Tozellikler_clicked(GtkToolButton* toolbutton, gpointer user_data);
