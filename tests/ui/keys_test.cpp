@@ -37,6 +37,11 @@ TEST(KeyAction, KeysAndTheirModifiers) {
       {GDK_1, GDK_CONTROL_MASK | GDK_SHIFT_MASK, KeyAction::kNone},
       {GDK_F1, 0, KeyAction::kManual},
       {GDK_s, GDK_CONTROL_MASK, KeyAction::kNone},  // Save is the menu's accelerator
+      {GDK_Left, 0, KeyAction::kCursorLeft},
+      {GDK_Right, GDK_SHIFT_MASK, KeyAction::kCursorRight},  // ten pixels
+      {GDK_KP_Up, GDK_MOD2_MASK, KeyAction::kCursorUp},
+      {GDK_Down, 0, KeyAction::kCursorDown},
+      {GDK_Down, GDK_CONTROL_MASK, KeyAction::kNone},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(key_action(c.keyval, c.modifiers), c.action) << gdk_keyval_name(c.keyval) << " " << c.modifiers;

@@ -98,14 +98,16 @@ void send_enter(GdkWindow* window, int x, int y, Time time) {
 }
 
 // A menu that has just opened ignores crossings until the pointer moves.
-void send_motion(GdkWindow* window, int x, int y, Time time) {
+// `state`: the buttons held (Button1Mask, ...), 0 for none.
+void send_motion(GdkWindow* window, int x, int y, Time time, unsigned state = 0) {
   XEvent event = {};
   event.xmotion.type = MotionNotify;
   fill_common(event, window, x, y, time);
-  event.xmotion.state = 0;
+  event.xmotion.state = state;
   event.xmotion.is_hint = NotifyNormal;
   event.xmotion.same_screen = True;
-  send(window, PointerMotionMask, event);
+  const long mask = state ? PointerMotionMask | ButtonMotionMask | Button1MotionMask : PointerMotionMask;
+  send(window, mask, event);
 }
 
 void send_button(GdkWindow* window, int x, int y, guint button, bool is_press, Time time) {
@@ -124,7 +126,13 @@ void settle() { test::pump(30); }
 
 void press(GtkWidget* widget, guint button) {
   int x = 0, y = 0;
-  GdkWindow* window = event_window(widget, &x, &y);
+  if (!event_window(widget, &x, &y)) return;
+  press_at(widget, x, y, button);
+}
+
+void press_at(GtkWidget* widget, int x, int y, guint button) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
   if (!window) return;
   // The pointer first enters the top level, as it would on its way in: the
   // toolkit only follows the pointer inside a top level it has entered.
@@ -147,6 +155,22 @@ void click(GtkWidget* widget, guint button) {
   GdkWindow* window = event_window(widget, &x, &y);
   if (!window) return;
   press(widget, button);
+  send_button(window, x, y, button, false, server_time(widget));
+  settle();
+}
+
+void drag_to(GtkWidget* widget, int x, int y) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+  if (!window) return;
+  send_motion(window, x, y, server_time(widget), Button1Mask);
+  settle();
+}
+
+void release_at(GtkWidget* widget, int x, int y, guint button) {
+  int centre_x = 0, centre_y = 0;
+  GdkWindow* window = event_window(widget, &centre_x, &centre_y);
+  if (!window) return;
   send_button(window, x, y, button, false, server_time(widget));
   settle();
 }

@@ -14,6 +14,12 @@ namespace ui_test {
 void click(GtkWidget* widget, guint button = 1);
 // Only the press (and the pointer entering first).
 void press(GtkWidget* widget, guint button);
+// The same at (x, y) of the widget's input window (for a viewport, its bin
+// window); then the pointer moves to (x, y) with the left button held, and
+// the button is released there.
+void press_at(GtkWidget* widget, int x, int y, guint button);
+void drag_to(GtkWidget* widget, int x, int y);
+void release_at(GtkWidget* widget, int x, int y, guint button);
 // Presses again until the menu (and its item) are on the screen; false if
 // it never opened.
 bool press_until_open(GtkWidget* widget, guint button, GtkWidget* menu, GtkWidget* item);
