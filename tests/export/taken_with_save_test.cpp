@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "capture/capture.h"
 #include "capture/ring.h"
 #include "core/state.h"
+#include "display/cursors.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/spectrum.h"
 #include "export/export_fixture.h"
+#include "signal/geometry.h"
+#include "signal/measure.h"
 #include "signal/ring_cell.h"
 #include "signal/view.h"
 #include "support/fake_sound.h"
@@ -102,6 +106,70 @@ TEST_F(TakenWithSave, PngCarriesItsSettingsAndTheValuesShown) {
   EXPECT_EQ(chunk("Ondulo:C2Frequency"), "(none)") << "C2 is off";
   g_object_unref(picture);
   EXPECT_EQ(files_in(folder_), Names{"OND-001.png"}) << "no samples file unless asked for";
+}
+
+// The cursors: drawn on the saved picture (never into the screen pixmap),
+// their values in its chunks and in the samples file's header; nothing of
+// them once they are off.
+TEST_F(TakenWithSave, CursorsOnThePictureAndInItsTexts) {
+  draw_sine();
+  choose_cursors(CursorMode::Time);
+  // 1ms/Div with 480 samples: the first sample (the trigger point) shows on
+  // columns 20 and 21, the next period's on column 51.
+  ASSERT_TRUE(cursor_press(21, 150));
+  cursor_release();
+  ASSERT_TRUE(cursor_press(CursorPositions().column[1], 150));  // B, dragged
+  ASSERT_TRUE(cursor_drag(51, 150));
+  cursor_release();
+  ASSERT_EQ(cursor_positions().column[0], 21);
+  ASSERT_EQ(cursor_positions().column[1], 51);
+  choose_cursors(CursorMode::Both);
+  ASSERT_TRUE(cursor_press(300, 61));
+  cursor_release();
+  ASSERT_EQ(cursor_positions().row[0], 61);
+  want_samples(true);
+  click_save();
+  ASSERT_EQ(files_in(folder_), (Names{"OND-001.csv", "OND-001.png"}));
+
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  auto chunk = [&](const char* key) { return text_chunk(picture, key); };
+  EXPECT_EQ(chunk("Ondulo:Cursors"), "Both");
+  EXPECT_EQ(chunk("Ondulo:CursorTimeA"), "0 s");
+  EXPECT_EQ(chunk("Ondulo:CursorTimeB"), "1.00 ms");
+  EXPECT_EQ(chunk("Ondulo:CursorDeltaT"), "1.00 ms");
+  EXPECT_EQ(chunk("Ondulo:CursorFrequency"), "1.000 kHz");
+  EXPECT_EQ(chunk("Ondulo:CursorTrace"), "C1");
+  const std::string level_a = format_volts((kZeroRow - k1ypoz - 61) / static_cast<double>(ksayiD1), ".");
+  EXPECT_EQ(chunk("Ondulo:CursorLevelA"), level_a);
+  EXPECT_EQ(label_text("LCursorLevelA"), level_a);
+  EXPECT_EQ(label_text("LCursorRate"), "1.000 kHz");
+  // The lines on the picture, in their colour; the screen pixmap has none.
+  GdkPixbuf* screen = test::read_back(Ipixmap, kScreenWidth, kScreenHeight);
+  for (int column : {21, 51}) {
+    int saved = 0, shown = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      saved += test::pixel(picture, column, y) == kCursorColour;
+      shown += test::pixel(screen, column, y) == kCursorColour;
+    }
+    EXPECT_GT(saved, kScreenHeight / 3) << column;
+    EXPECT_EQ(shown, 0) << column;
+  }
+  int across = 0;
+  for (int x = kTraceLeft; x <= kTraceRight; ++x) across += test::pixel(picture, x, 61) == kCursorColour;
+  EXPECT_GT(across, kTraceColumns / 3);
+  g_object_unref(screen);
+  g_object_unref(picture);
+  std::ifstream in(path_of("OND-001.csv"));
+  const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(csv.find("# Ondulo:CursorFrequency: 1.000 kHz\n"), std::string::npos) << csv.substr(0, 800);
+
+  choose_cursors(CursorMode::Off);
+  click_save();
+  GdkPixbuf* plain = load_picture(path_of("OND-002.png"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(text_chunk(plain, "Ondulo:Cursors"), "(none)");
+  g_object_unref(plain);
 }
 
 TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
