@@ -1,7 +1,6 @@
 #include "signal/cursors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "signal/measure.h"
@@ -46,32 +45,6 @@ int volts_row(double volts, const RowScale& scale) {
 }
 
 double row_dbv(int row, double top_dbv) { return top_dbv - row * kDbPerDivision / kDivisionPixels; }
-
-namespace {
-
-std::string fixed3(double v, const char* unit, const std::string& decimal_point) {
-  // Three significant digits: as many decimals as the integer part leaves.
-  const double a = std::fabs(v);
-  const int decimals = a >= 99.95 ? 0 : a >= 9.995 ? 1 : 2;
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  std::string text(buf, r.ptr);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  const size_t dot = text.find('.');
-  if (dot != std::string::npos) text.replace(dot, 1, decimal_point);
-  return text + unit;
-}
-
-}  // namespace
-
-std::string format_seconds(std::optional<double> seconds, const std::string& decimal_point) {
-  if (!seconds || !std::isfinite(*seconds)) return kNoValue;
-  const double a = std::fabs(*seconds);
-  if (a == 0) return "0 s";
-  if (a >= 0.9995) return fixed3(*seconds, " s", decimal_point);
-  if (a >= 0.0009995) return fixed3(*seconds * 1e3, " ms", decimal_point);
-  return fixed3(*seconds * 1e6, " \xC2\xB5s", decimal_point);
-}
 
 namespace {
 

@@ -113,7 +113,3 @@ CursorTexts cursor_texts(const CursorValues& values, const std::string& decimal_
 // level cursors Ondulo:CursorTrace ("C1"), Ondulo:CursorLevelA, ...LevelB,
 // ...DeltaLevel. Values as the read-out writes them.
 std::vector<std::pair<std::string, std::string>> cursor_pairs(const CursorValues& values);
-
-// Seconds with three significant digits, in s from 1 s on, in ms and in µs
-// below: "1.00 ms", "-250 µs", "0 s" for zero, kNoValue for none.
-std::string format_seconds(std::optional<double> seconds, const std::string& decimal_point);

@@ -424,6 +424,15 @@ std::vector<std::string> widest_value_texts(bool frequency, const std::string& d
   return texts;
 }
 
+std::string format_seconds(std::optional<double> seconds, const std::string& decimal_point) {
+  if (!seconds || !std::isfinite(*seconds)) return kNoValue;
+  if (*seconds == 0) return "0 s";
+  const int e = rounded_exponent(*seconds, 3);
+  if (e >= 0) return fixed(*seconds, std::max(0, 2 - e), decimal_point) + " s";
+  if (e >= -3) return fixed(*seconds * 1e3, std::clamp(2 - (e + 3), 0, 2), decimal_point) + " ms";
+  return fixed(*seconds * 1e6, std::clamp(2 - (e + 6), 0, 2), decimal_point) + " \xC2\xB5s";
+}
+
 void ReadoutClock::started(int64_t now) { last_trigger_ = now; }
 
 bool ReadoutClock::triggered(int64_t now) {

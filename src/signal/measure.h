@@ -116,6 +116,11 @@ std::string format_volts(std::optional<double> volts, const std::string& decimal
 // the values change.
 std::vector<std::string> widest_value_texts(bool frequency, const std::string& decimal_point, char digit);
 
+// Seconds with three significant digits, in s from 1 s on, in ms and in µs
+// below (with at most two decimals): "1.00 ms", "-250 µs", "20.8 µs"; "0 s"
+// for zero.
+std::string format_seconds(std::optional<double> seconds, const std::string& decimal_point);
+
 // When the read-out measures and when it says that nothing triggers. Times
 // are monotonic microseconds.
 class ReadoutClock {

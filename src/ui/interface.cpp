@@ -625,6 +625,20 @@ GtkWidget* mnemonic_menu_item(NameList& names, GtkWidget* menu, const char* text
   return item;
 }
 
+// One radio group in `menu`: an item per choice (its `text`, named
+// `menu_item`), the one `active` says on.
+template <class Choice, size_t N, class Active>
+void radio_menu_items(NameList& names, GtkWidget* menu, const Choice (&choices)[N], Active active) {
+  GSList* group = nullptr;
+  for (const Choice& choice : choices) {
+    GtkWidget* item =
+        names.add(shown(gtk_radio_menu_item_new_with_label(group, _(choice.text))), choice.menu_item);
+    group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
+    gtk_container_add(GTK_CONTAINER(menu), item);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), active(choice));
+  }
+}
+
 void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_group) {
   GtkWidget* file_item = mnemonic_menu_item(names, menubar, N_("_Dosya"), "Mdosya");
   GtkWidget* file_menu = submenu_of(names, file_item, "Mdosya_menu");
@@ -650,25 +664,12 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   GtkWidget* view_separator = names.add(shown(gtk_separator_menu_item_new()), "MViewSeparator");
   gtk_container_add(GTK_CONTAINER(view_menu), view_separator);
   gtk_widget_set_sensitive(view_separator, FALSE);
-  GSList* group = nullptr;
-  for (const ViewChoice& choice : kViewChoices) {
-    GtkWidget* item =
-        names.add(shown(gtk_radio_menu_item_new_with_label(group, _(choice.text))), choice.menu_item);
-    group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
-    gtk_container_add(GTK_CONTAINER(view_menu), item);
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), choice.view == View::Time);
-  }
+  radio_menu_items(names, view_menu, kViewChoices, [](const ViewChoice& c) { return c.view == View::Time; });
   // The cursors, off at start-up.
   GtkWidget* cursors_item = mnemonic_menu_item(names, view_menu, N_("Cursors"), "MCursors");
   GtkWidget* cursors_menu = submenu_of(names, cursors_item, "MCursors_menu");
-  GSList* cursor_group = nullptr;
-  for (const CursorChoice& choice : kCursorChoices) {
-    GtkWidget* item =
-        names.add(shown(gtk_radio_menu_item_new_with_label(cursor_group, _(choice.text))), choice.menu_item);
-    cursor_group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
-    gtk_container_add(GTK_CONTAINER(cursors_menu), item);
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), choice.mode == CursorMode::Off);
-  }
+  radio_menu_items(names, cursors_menu, kCursorChoices,
+                   [](const CursorChoice& c) { return c.mode == CursorMode::Off; });
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");

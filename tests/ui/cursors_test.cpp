@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "display/readout.h"
 #include "signal/geometry.h"
+#include "signal/measure.h"
 #include "support/gtk_support.h"
 #include "ui/x_events.h"
 
