@@ -172,6 +172,30 @@ TEST_F(TakenWithSave, CursorsOnThePictureAndInItsTexts) {
   g_object_unref(plain);
 }
 
+// In the spectrum view the cursors read frequency and dBV.
+TEST_F(TakenWithSave, SpectrumCursorsReadFrequencyAndDbv) {
+  draw_sine();
+  set_combo("CBView", 1);
+  choose_cursors(CursorMode::Time);
+  ASSERT_TRUE(cursor_press(kTraceLeft, 10));  // A
+  cursor_release();
+  choose_cursors(CursorMode::Level);
+  ASSERT_TRUE(cursor_press(300, 0));  // A
+  cursor_release();
+  choose_cursors(CursorMode::Both);
+  EXPECT_EQ(label_text("LCursorTimeHead"), "Frequency");
+  EXPECT_EQ(label_text("LCursorTimeA"), "10.00 Hz");    // the log axis' low end
+  EXPECT_EQ(label_text("LCursorLevelA"), "+20.0 dBV");  // the top line
+  EXPECT_EQ(label_text("LCursorRate"), "");
+  click_save();
+  GdkPixbuf* picture = load_picture(path_of("OND-001.png"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(text_chunk(picture, "Ondulo:CursorFrequencyA"), "10.00 Hz");
+  EXPECT_EQ(text_chunk(picture, "Ondulo:CursorLevelA"), "+20.0 dBV");
+  EXPECT_EQ(text_chunk(picture, "Ondulo:CursorTimeA"), "(none)");
+  g_object_unref(picture);
+}
+
 TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
   EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(test::widget("CHBornekkaydet"))))
       << "off at start";
