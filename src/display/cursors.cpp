@@ -49,7 +49,7 @@ void show_readout() {
   set_text("LCursorTimeA", t.time[0]);
   set_text("LCursorTimeB", t.time[1]);
   set_text("LCursorTimeDelta", t.time_delta);
-  set_text("LCursorRateHead", time && !v.spectrum ? "1/\xCE\x94t" : "");
+  set_text("LCursorRateHead", time && !v.spectrum ? _("1/Δt") : "");
   set_text("LCursorRate", t.rate);
   set_text("LCursorLevelA", t.level[0]);
   set_text("LCursorLevelB", t.level[1]);

@@ -756,12 +756,12 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
       {"LCursorDelta", "LCursorTimeDelta", "LCursorLevelDelta"},
       {"LCursorRateHead", "LCursorRate", nullptr},
   };
-  static const char* const kRowNames[5] = {nullptr, "A", "B", "\xCE\x94", ""};
+  static const char* const kRowNames[5] = {nullptr, N_("A"), N_("B"), N_("Δ"), nullptr};
   for (guint r = 0; r < 5; ++r)
     for (guint c = 0; c < 3; ++c) {
       const char* name = kCursorCells[r][c];
       if (!name) continue;
-      GtkWidget* label = names.add(shown(gtk_label_new(c == 0 ? kRowNames[r] : "")), name);
+      GtkWidget* label = names.add(shown(gtk_label_new(c == 0 && kRowNames[r] ? _(kRowNames[r]) : "")), name);
       gtk_misc_set_alignment(GTK_MISC(label), c == 0 ? 0 : 1, 0.5);
       gtk_widget_modify_fg(label, GTK_STATE_NORMAL, r == 0 ? &white : &cursor_colour);
       attach(cursors, label, c, c + 1, r, r + 1, kExpandFill, kNone);
