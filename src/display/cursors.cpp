@@ -45,11 +45,14 @@ void show_readout() {
   const CursorValues v = cursor_values();
   const CursorTexts t = cursor_texts(v, std::localeconv()->decimal_point);
   const bool time = shows_time_cursors(mode);
-  set_text("LCursorTimeHead", time ? (v.spectrum ? _("Frequency") : _("Time")) : "");
+  set_text("LCursorTimeHead", !time ? "" : v.spectrum ? _("Frequency") : v.xy ? _("C1") : _("Time"));
   set_text("LCursorTimeA", t.time[0]);
   set_text("LCursorTimeB", t.time[1]);
   set_text("LCursorTimeDelta", t.time_delta);
-  set_text("LCursorRateHead", time && !v.spectrum ? _("1/Δt") : "");
+  set_text("LCursorRateHead", time && !v.spectrum && !v.xy ? _("1/Δt") : "");
+  // In the X-Y view the rows read channel 2, whatever trace is chosen.
+  if (GtkWidget* trace = main_widget("CBCursorTrace"))
+    gtk_widget_set_sensitive(trace, shows_level_cursors(mode) && !v.xy);
   set_text("LCursorRate", t.rate);
   set_text("LCursorLevelA", t.level[0]);
   set_text("LCursorLevelB", t.level[1]);
@@ -126,7 +129,16 @@ CursorValues cursor_values() {
   v.mode = mode;
   v.level_trace = level_trace;
   v.spectrum = shown_view() == View::Spectrum;
+  v.xy = shown_view() == View::XY;
   if (mode == CursorMode::Off) return v;
+  if (v.xy) {
+    const XYScale scale{ksayiV, ksayiD1, ksayiD2, k1ypoz, k2ypoz};
+    for (int i = 0; i < 2; ++i) {
+      v.time[i] = xy_column_volts(positions.column[i], scale);
+      v.level[i] = xy_row_volts(positions.row[i], scale);
+    }
+    return v;
+  }
   if (v.spectrum) {
     const SpectrumPicture& s = last_spectrum();
     const double rate = s.valid ? s.rate : dSampleRate;
@@ -224,8 +236,6 @@ void choose_cursors(CursorMode chosen) {
   if (mode == chosen) return;
   mode = chosen;
   held = Held::none;
-  if (GtkWidget* trace = main_widget("CBCursorTrace"))
-    gtk_widget_set_sensitive(trace, shows_level_cursors(mode));
   cursors_moved();
 }
 

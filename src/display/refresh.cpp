@@ -382,7 +382,7 @@ void redraw_screen_if_stopped() {
     forget_drawn_picture();
     refresh_spectrum(at.write_index);
   } else if (shown_view() == View::XY && draw_xy_if_possible(at)) {
-    return;
+    // The X-Y figure is on the screen.
   } else if (!draw_time_picture(at, false)) {
     forget_drawn_picture();
     gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);

@@ -44,6 +44,14 @@ int volts_row(double volts, const RowScale& scale) {
   return static_cast<int>(std::lround(kZeroRow - volts * scale.pixels_per_volt - scale.position));
 }
 
+double xy_column_volts(int column, const XYScale& scale) {
+  return (column - kXYCentreColumn - static_cast<double>(scale.c1_position)) / scale.c1_pixels_per_volt;
+}
+
+double xy_row_volts(int row, const XYScale& scale) {
+  return (kXYCentreRow - static_cast<double>(scale.c2_position) - row) / scale.c2_pixels_per_volt;
+}
+
 double row_dbv(int row, double top_dbv) { return top_dbv - row * kDbPerDivision / kDivisionPixels; }
 
 namespace {
@@ -67,9 +75,13 @@ CursorTexts cursor_texts(const CursorValues& v, const std::string& point) {
   if (shows_time_cursors(v.mode)) {
     const std::optional<double> d = difference(v.time);
     for (int i = 0; i < 2; ++i)
-      t.time[i] = v.spectrum ? format_frequency(v.time[i], point) : format_seconds(v.time[i], point);
+      t.time[i] = v.spectrum ? format_frequency(v.time[i], point)
+                  : v.xy     ? format_volts(v.time[i], point)
+                             : format_seconds(v.time[i], point);
     if (v.spectrum) {
       t.time_delta = format_frequency(d, point);
+    } else if (v.xy) {
+      t.time_delta = format_volts(d, point);
     } else {
       t.time_delta = format_seconds(d, point);
       std::optional<double> rate;
@@ -92,13 +104,20 @@ std::vector<std::pair<std::string, std::string>> cursor_pairs(const CursorValues
   const CursorTexts t = cursor_texts(v, ".");
   pairs.emplace_back("Ondulo:Cursors", kCursorChoices[static_cast<int>(v.mode)].text);
   if (shows_time_cursors(v.mode)) {
-    const char* what = v.spectrum ? "Frequency" : "Time";
+    const char* what = v.spectrum ? "Frequency" : v.xy ? "C1" : "Time";
     pairs.emplace_back(std::string("Ondulo:Cursor") + what + "A", t.time[0]);
     pairs.emplace_back(std::string("Ondulo:Cursor") + what + "B", t.time[1]);
-    pairs.emplace_back(v.spectrum ? "Ondulo:CursorDeltaF" : "Ondulo:CursorDeltaT", t.time_delta);
-    if (!v.spectrum) pairs.emplace_back("Ondulo:CursorFrequency", t.rate);
+    pairs.emplace_back(v.spectrum ? "Ondulo:CursorDeltaF"
+                       : v.xy     ? "Ondulo:CursorDeltaC1"
+                                  : "Ondulo:CursorDeltaT",
+                       t.time_delta);
+    if (!v.spectrum && !v.xy) pairs.emplace_back("Ondulo:CursorFrequency", t.rate);
   }
-  if (shows_level_cursors(v.mode)) {
+  if (shows_level_cursors(v.mode) && v.xy) {
+    pairs.emplace_back("Ondulo:CursorC2A", t.level[0]);
+    pairs.emplace_back("Ondulo:CursorC2B", t.level[1]);
+    pairs.emplace_back("Ondulo:CursorDeltaC2", t.level_delta);
+  } else if (shows_level_cursors(v.mode)) {
     pairs.emplace_back("Ondulo:CursorTrace", kTraceNames[v.level_trace]);
     pairs.emplace_back("Ondulo:CursorLevelA", t.level[0]);
     pairs.emplace_back("Ondulo:CursorLevelB", t.level[1]);

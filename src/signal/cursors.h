@@ -19,6 +19,7 @@
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/trace_map.h"
+#include "signal/xy_map.h"
 
 // 0xRRGGBB of the cursors' dashes; the gaps between them are black, so a
 // line reads on every background and across every trace colour.
@@ -80,6 +81,12 @@ double row_volts(int row, const RowScale& scale);
 // The row of a level in volts, rounded to the nearest (not held on the screen).
 int volts_row(double volts, const RowScale& scale);
 
+// ---- X-Y ----
+// The channel 1 level in volts of a column and the channel 2 level of a row
+// of the X-Y view (the inverses of xy_x and xy_y).
+double xy_column_volts(int column, const XYScale& scale);
+double xy_row_volts(int row, const XYScale& scale);
+
 // ---- spectrum ----
 // The level in dBV of a row of the spectrum view with `top_dbv` on row 0
 // (the inverse of level_row).
@@ -87,10 +94,12 @@ double row_dbv(int row, double top_dbv);
 
 // What the cursors read, for the read-out and the saved files. In the time
 // view: times from the trigger point in seconds and levels in volts on
-// `level_trace`; in the spectrum view: frequencies in Hz and levels in dBV.
+// `level_trace`; in the spectrum view: frequencies in Hz and levels in dBV;
+// in the X-Y view: channel 1 volts across and channel 2 volts up.
 struct CursorValues {
   CursorMode mode = CursorMode::Off;
   bool spectrum = false;
+  bool xy = false;
   int level_trace = 0;  // kTraceC1, kTraceC2 or kTraceMath
   std::optional<double> time[2];
   std::optional<double> level[2];
@@ -109,7 +118,9 @@ CursorTexts cursor_texts(const CursorValues& values, const std::string& decimal_
 // Key and value of each text a saved picture carries about the cursors, none
 // when they are off: Ondulo:Cursors ("Time", "Level", "Both"), then for time
 // cursors Ondulo:CursorTimeA, ...TimeB, ...DeltaT, ...Frequency (1/Δt), or in
-// the spectrum view Ondulo:CursorFrequencyA, ...FrequencyB, ...DeltaF; for
-// level cursors Ondulo:CursorTrace ("C1"), Ondulo:CursorLevelA, ...LevelB,
+// the spectrum view Ondulo:CursorFrequencyA, ...FrequencyB, ...DeltaF, in
+// the X-Y view Ondulo:CursorC1A, ...C1B, ...DeltaC1; for level cursors
+// (in the X-Y view Ondulo:CursorC2A, ...C2B, ...DeltaC2, no trace) Ondulo:CursorTrace ("C1"),
+// Ondulo:CursorLevelA, ...LevelB,
 // ...DeltaLevel. Values as the read-out writes them.
 std::vector<std::pair<std::string, std::string>> cursor_pairs(const CursorValues& values);

@@ -106,6 +106,40 @@ TEST(CursorLevel, RowsAndVoltsAreInversesOfTheRowFormula) {
   }
 }
 
+// The X-Y view: a column reads the channel 1 level and a row the channel 2
+// level that the figure puts there.
+TEST(CursorXY, ColumnsAndRowsReadTheLevelsTheFigureDrawsThere) {
+  for (int index : {0, 4, 10}) {
+    float ppv = 0;
+    ASSERT_TRUE(volts_scale(index, &ppv));
+    for (float reference : {0.3f, 3.0f}) {
+      for (int16_t position : {int16_t{0}, int16_t{-60}, int16_t{150}}) {
+        const XYScale scale{reference, ppv, ppv / 2, position, static_cast<int16_t>(-position)};
+        for (int column : {kTraceLeft, kXYCentreColumn, kTraceRight}) {
+          const float v1 = static_cast<float>(xy_column_volts(column, scale) / reference);
+          EXPECT_EQ(xy_nearest(xy_x(v1, scale)), column) << index << " " << reference << " " << position;
+        }
+        for (int row : {0, kXYCentreRow, kScreenHeight - 1}) {
+          const float v2 = static_cast<float>(xy_row_volts(row, scale) / reference);
+          EXPECT_EQ(xy_nearest(xy_y(v2, scale)), row) << index << " " << reference << " " << position;
+        }
+      }
+    }
+  }
+  CursorValues v;
+  v.mode = CursorMode::Both;
+  v.xy = true;
+  v.time[0] = -0.5;
+  v.time[1] = 0.5;
+  v.level[0] = 0.25;
+  v.level[1] = 0.25;
+  const TextPairs expected = {{"Ondulo:Cursors", "Both"},         {"Ondulo:CursorC1A", "-500 mV"},
+                              {"Ondulo:CursorC1B", "500 mV"},     {"Ondulo:CursorDeltaC1", "1.00 V"},
+                              {"Ondulo:CursorC2A", "250 mV"},     {"Ondulo:CursorC2B", "250 mV"},
+                              {"Ondulo:CursorDeltaC2", "0.00 mV"}};
+  EXPECT_EQ(cursor_pairs(v), expected);
+}
+
 TEST(CursorSpectrum, RowsReadDbvAsTheLevelRowDrawsThem) {
   for (double top : kSpectrumTopChoices)
     for (int row : {0, 1, 30, 150, 299, kTraceColumns}) EXPECT_EQ(level_row(row_dbv(row, top), top), row);
