@@ -172,10 +172,11 @@ TEST_F(TakenWithSave, CursorsOnThePictureAndInItsTexts) {
   g_object_unref(plain);
 }
 
-// In the spectrum view the cursors read frequency and dBV.
-TEST_F(TakenWithSave, SpectrumCursorsReadFrequencyAndDbv) {
+// In the spectrum view the cursors read frequency and dBV, in the X-Y view
+// volts.
+TEST_F(TakenWithSave, SpectrumAndXYCursorsReadTheirViewsUnits) {
   draw_sine();
-  set_combo("CBView", 1);
+  set_combo("CBView", view_choice_index(View::Spectrum));
   choose_cursors(CursorMode::Time);
   ASSERT_TRUE(cursor_press(kTraceLeft, 10));  // A
   cursor_release();
@@ -194,6 +195,11 @@ TEST_F(TakenWithSave, SpectrumCursorsReadFrequencyAndDbv) {
   EXPECT_EQ(text_chunk(picture, "Ondulo:CursorLevelA"), "+20.0 dBV");
   EXPECT_EQ(text_chunk(picture, "Ondulo:CursorTimeA"), "(none)");
   g_object_unref(picture);
+  // In the X-Y view the same places read channel 1 across and channel 2 up.
+  set_combo("CBView", view_choice_index(View::XY));
+  EXPECT_EQ(label_text("LCursorTimeHead"), "C1");
+  EXPECT_EQ(label_text("LCursorTimeA"), format_volts((kTraceLeft - 170 - k1ypoz) / double(ksayiD1), "."));
+  EXPECT_EQ(label_text("LCursorLevelA"), format_volts((150 - k2ypoz) / double(ksayiD2), "."));
 }
 
 TEST_F(TakenWithSave, SamplesFileHoldsThePicturesWindowInVolts) {
