@@ -120,7 +120,16 @@ void send_button(GdkWindow* window, int x, int y, guint button, bool is_press, T
   send(window, is_press ? ButtonPressMask : ButtonReleaseMask, event);
 }
 
-void settle() { test::pump(30); }
+// The X server has answered a round trip only after it has sent every event
+// of the requests before it, so after XSync the events sent are in the
+// connection's queue and one turn of the main loop per event delivers them:
+// a busy machine cannot make a test look before they arrive. The short pump
+// after it lets what they set off (idle handlers, redraws) run.
+void settle() {
+  XSync(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), False);
+  for (int i = 0; i < 1000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+  test::pump(30);
+}
 
 }  // namespace
 
