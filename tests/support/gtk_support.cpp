@@ -143,12 +143,16 @@ bool choose_folder(const std::string& path) {
   if (!w) return false;
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(w);
   if (!gtk_file_chooser_set_current_folder(chooser, path.c_str())) return false;
-  return pump_until([&] {
-    gchar* now = gtk_file_chooser_get_current_folder(chooser);
-    const bool same = now && path == now;
-    g_free(now);
-    return same;
-  });
+  // The chooser reads the folder through GIO's own threads; under a sanitizer
+  // on a loaded machine that takes seconds, so the wait is a hang guard only.
+  return pump_until(
+      [&] {
+        gchar* now = gtk_file_chooser_get_current_folder(chooser);
+        const bool same = now && path == now;
+        g_free(now);
+        return same;
+      },
+      30000);
 }
 
 GdkPixbuf* read_back(GdkDrawable* drawable, int width, int height) {
