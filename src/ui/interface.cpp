@@ -592,16 +592,23 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   pack(hbox31, stop, TRUE, TRUE, 0);
   image_and_label(names, stop, "alignment22", "hbox23", "image14", "gtk-media-pause", GTK_ICON_SIZE_MENU,
                   "label84", N_("Stop"));
+}
 
-  // The view choice, in the room left under the run mode frame.
+// The view choice, at the right end of the menu bar's row: the panel's
+// column has no room left under its frames. Its list is as tall as the menu
+// bar, a little less than it asks for, so that the row keeps its height.
+void build_view_row(NameList& names, GtkWidget* row, GtkWidget* menubar) {
   GtkWidget* view_box = names.add(shown(gtk_hbox_new(FALSE, 6)), "hboxView");
-  pack(column, view_box, FALSE, FALSE, 3);
-  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 3);
+  pack(row, view_box, FALSE, FALSE, 3);
+  pack(view_box, names.add(left_label(N_("Görünüm")), "labelView"), FALSE, FALSE, 0);
   GtkWidget* view = names.add(shown(gtk_combo_box_new_text()), "CBView");
   for (const ViewChoice& choice : kViewChoices)
     gtk_combo_box_append_text(GTK_COMBO_BOX(view), _(choice.text));
   gtk_combo_box_set_active(GTK_COMBO_BOX(view), view_choice_index(View::Time));
-  pack(view_box, view, TRUE, TRUE, 0);
+  pack(view_box, view, FALSE, FALSE, 0);
+  GtkRequisition bar;
+  gtk_widget_size_request(menubar, &bar);
+  gtk_widget_set_size_request(view, -1, bar.height);
 }
 
 // A stock item of the menu bar; the accelerator group gives it the toolkit's
@@ -987,6 +994,7 @@ GtkWidget* create_MainWin() {
   GtkWidget* menubar1 = names.add(shown(gtk_menu_bar_new()), "menubar1");
   pack(hbox2, menubar1, TRUE, TRUE, 0);
   build_menu_bar(names, menubar1, accel_group);
+  build_view_row(names, hbox2, menubar1);
 
   GtkWidget* hbox3 = names.add(shown(gtk_hbox_new(FALSE, 0)), "hbox3");
   pack(vbox1, hbox3, TRUE, TRUE, 0);

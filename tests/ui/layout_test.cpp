@@ -39,6 +39,38 @@ void expect_same_row(const std::vector<const char*>& names) {
     EXPECT_NEAR(centre_y(place(names[0])), centre_y(place(names[i])), 4) << names[0] << " / " << names[i];
 }
 
+// The main window cannot be resized, so its size follows what it asks for.
+// Whatever start-up fills in after showing it (lists, labels, the device
+// catalogue) must not change that: the first picture of the window would
+// otherwise be laid out for another size. The size is taken when the window
+// maps, inside start-up, and compared once start-up and its events are done.
+TEST(FirstLayout, TheWindowMapsAtTheSizeItKeeps) {
+  static GtkAllocation at_map = {0, 0, 0, 0};
+  g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));  // its signals exist from here on
+  const guint map = g_signal_lookup("map", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(
+      map, 0,
+      [](GSignalInvocationHint*, guint, const GValue* values, gpointer) -> gboolean {
+        GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+        if (widget != MainWin) return TRUE;
+        at_map = widget->allocation;
+        return FALSE;
+      },
+      nullptr, nullptr);
+  test::start_ondulo();
+  if (at_map.width == 0) {
+    g_signal_remove_emission_hook(map, hook);
+    GTEST_SKIP() << "the main window was shown before this test began";
+  }
+  test::pump(500);
+  GtkRequisition wanted;
+  gtk_widget_size_request(MainWin, &wanted);
+  EXPECT_EQ(wanted.width, at_map.width);
+  EXPECT_EQ(wanted.height, at_map.height);
+  EXPECT_EQ(MainWin->allocation.width, at_map.width);
+  EXPECT_EQ(MainWin->allocation.height, at_map.height);
+}
+
 class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,10 +99,11 @@ TEST_F(Layout, WorkingAreaMenuBarAndStatusBar) {
   expect_same_row({"label15", "Ldurum", "label93", "Lkanal", "label95", "Lornekleme", "label17", "Laygit"});
 }
 
-TEST_F(Layout, ViewChoiceSitsUnderThePanelsFrames) {
-  expect_top_to_bottom({"frame1", "frame6", "frame9", "CBView"});
-  expect_left_to_right({"labelView", "CBView"});
-  expect_same_row({"labelView", "CBView"});
+TEST_F(Layout, ViewChoiceEndsTheMenuBarsRowWithoutMakingItTaller) {
+  expect_left_to_right({"Mdosya", "Mgorunum", "Myardim", "labelView", "CBView"});
+  expect_same_row({"menubar1", "labelView", "CBView"});
+  EXPECT_LE(place("CBView").height, place("menubar1").height);
+  EXPECT_LE(place("CBView").x + place("CBView").width, place("vbox9").x + place("vbox9").width);
 }
 
 TEST_F(Layout, SaveDisplayFrameReadsTargetDirThenFolderThenTheFileRow) {
