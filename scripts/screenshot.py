@@ -3,7 +3,7 @@
 # worked through the end-to-end test driver: docs/screenshot.png (C1, C2 and
 # the math trace on, running) and docs/screenshot-window.png (the same with
 # the Settings page of the side panel open). In English whatever the locale.
-import os, socket, subprocess, sys, time
+import os, shutil, socket, subprocess, sys, tempfile, time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("ONDULO_BUILD", os.path.join(root, "build"))
@@ -14,7 +14,12 @@ def child():
     os.dup2(theirs.fileno(), 3)
 
 # gettext ignores LANGUAGE under the plain C locale; C.UTF-8 lets it count.
-env = dict(os.environ, LD_PRELOAD=os.path.join(build, "tests/e2e/ondulo_e2e_driver.so"), ONDULO_DRIVER_FD="3",
+# Tooltips off: the pointer of a bare Xvfb rests in the middle of the screen,
+# over the window, and a tooltip that pops up there would stand in the shot.
+rc_fd, rc = tempfile.mkstemp(suffix=".gtkrc")
+with os.fdopen(rc_fd, "w") as f:
+    f.write("gtk-enable-tooltips = 0\n")
+env = dict(os.environ, GTK2_RC_FILES=rc, LD_PRELOAD=os.path.join(build, "tests/e2e/ondulo_e2e_driver.so"), ONDULO_DRIVER_FD="3",
            LANGUAGE="en", LC_ALL="C.UTF-8")
 # Started in /tmp, which the window then shows as its target folder.
 proc = subprocess.Popen([os.path.join(build, "bin/ondulo")], env=env, preexec_fn=child, close_fds=False,
@@ -61,5 +66,22 @@ send("click Tozellikler")
 wait_frames(10)
 time.sleep(0.5)
 shoot("screenshot-window.png")
+# docs/screenshot-spectrum.png: the spectrum of C1 and C2 (the math trace
+# off, as it would cover both), averaged over 4 spectra, as a Save writes it
+# (screen and caption strip) into the target folder.
+send("click Tozellikler")
+send("set-active TBK3ac 0")
+send("combo CBView 2")  # Time, X-Y, Spectrum
+send("combo CBSpectrumAveraging 1")
+wait_frames(40)
+time.sleep(1.0)
+before = set(os.listdir("/tmp"))
+send("click Bkaydet")
+written = sorted(n for n in set(os.listdir("/tmp")) - before if n.endswith(".png"))
+if len(written) != 1:
+    sys.exit("the spectrum's Save wrote %s" % written)
+shutil.move(os.path.join("/tmp", written[0]), os.path.join(docs, "screenshot-spectrum.png"))
+print(os.path.join(docs, "screenshot-spectrum.png"))
 send("close")
 proc.wait(timeout=10)
+os.remove(rc)
