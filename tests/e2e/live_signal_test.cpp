@@ -729,7 +729,10 @@ TEST_F(LiveScope, SingleKeepsOnePictureAndStopsUntilStartArmsAgain) {
     EXPECT_GE(kept, before + 1);
     Picture shot = screen();
     sleep_ms(400);  // ten refresh periods
-    EXPECT_EQ(frames(), kept) << "nothing is drawn after the captured picture";
+    // A refresh that went on would draw about ten frames here; one repaint
+    // of the kept picture (an expose that a busy machine delivers late) is
+    // no new picture, and the picture itself must not change.
+    EXPECT_LE(frames(), kept + 1) << "the refresh goes on drawing after the captured picture";
     EXPECT_EQ(count_differences(shot, screen()), 0);
     EXPECT_EQ(count_differences(shot, top_rows(save(), 301)), 0) << "Save keeps the captured picture";
     EXPECT_EQ(run("text Ltetik"), "Captured");
