@@ -66,7 +66,7 @@ send("click Tozellikler")
 wait_frames(10)
 time.sleep(0.5)
 shoot("screenshot-window.png")
-# docs/screenshot-spectrum.png: the spectrum of C1 and C2 (the math trace
+# docs/screenshot-frequencies.png: the spectrum of C1 and C2 (the math trace
 # off, as it would cover both), averaged over 4 spectra, as a Save writes it
 # (screen and caption strip) into the target folder.
 send("click Tozellikler")
@@ -80,8 +80,8 @@ send("click Bkaydet")
 written = sorted(n for n in set(os.listdir("/tmp")) - before if n.endswith(".png"))
 if len(written) != 1:
     sys.exit("the spectrum's Save wrote %s" % written)
-shutil.move(os.path.join("/tmp", written[0]), os.path.join(docs, "screenshot-spectrum.png"))
-print(os.path.join(docs, "screenshot-spectrum.png"))
+shutil.move(os.path.join("/tmp", written[0]), os.path.join(docs, "screenshot-frequencies.png"))
+print(os.path.join(docs, "screenshot-frequencies.png"))
 send("close")
 proc.wait(timeout=10)
 os.remove(rc)

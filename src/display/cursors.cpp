@@ -7,12 +7,12 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/controls.h"
+#include "display/frequency_view.h"
 #include "display/readout.h"
-#include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "display/widgets.h"
+#include "signal/frequency_analysis.h"
 #include "signal/i18n.h"
-#include "signal/spectrum_analysis.h"
 #include "signal/trigger.h"
 
 namespace {

@@ -30,9 +30,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "signal/frequency_analysis.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
-#include "signal/spectrum_analysis.h"
 
 // The settings as the controls show them now (what a tick notes with its
 // picture).

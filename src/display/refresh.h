@@ -14,7 +14,7 @@
 // alone. While the main window is iconified nothing is drawn: the read-out
 // and the trigger state go on, and the last picture found is drawn when the
 // window shows again, a save asks for the screen or capture stops.
-// In the spectrum view the tick draws the spectrum instead (spectrum.h),
+// In the spectrum view the tick draws the spectrum instead (frequency_view.h),
 // with no trigger search.
 //
 // At most one refresh timer exists: start_refresh_timer adds the timeout only

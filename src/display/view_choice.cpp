@@ -2,9 +2,9 @@
 
 #include "capture/capture.h"
 #include "core/hata.h"
+#include "display/frequency_view.h"
 #include "display/readout.h"
 #include "display/refresh.h"
-#include "display/spectrum.h"
 #include "display/widgets.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "signal/frequency_analysis.h"
 #include "signal/measure.h"
-#include "signal/spectrum_analysis.h"
 #include "signal/traces.h"
 
 int clip_cursor_column(int column) { return std::clamp(column, kTraceLeft, kTraceRight); }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "signal/cursors.h"
+#include "signal/frequency_picture.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
-#include "signal/spectrum_picture.h"
 #include "signal/traces.h"
 #include "signal/trigger.h"
 #include "signal/view.h"

@@ -18,8 +18,8 @@
 #include "display/colours.h"
 #include "display/controls.h"
 #include "display/cursors.h"
+#include "display/frequency_view.h"
 #include "display/scales.h"
-#include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "export/export.h"
 #include "signal/cursors.h"
@@ -449,7 +449,7 @@ void spectrum_setting(NameList& names, GtkWidget* table, guint row, guint column
 }
 
 // The entries of the spectrum's settings, one per choice of
-// signal/spectrum_analysis.h, in its order.
+// signal/frequency_analysis.h, in its order.
 const char* const kSpectrumPointTexts[] = {N_("1024"),  N_("2048"),  N_("4096"), N_("8192"),
                                            N_("16384"), N_("32768"), N_("65536")};
 const char* const kSpectrumAveragingTexts[] = {N_("Off"), N_("4"), N_("16")};

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
+#include "signal/frequency_analysis.h"
 #include "signal/measure.h"
 #include "signal/scale_tables.h"
-#include "signal/spectrum_analysis.h"
 #include "signal/taken_with.h"
 #include "signal/trigger.h"
 

@@ -58,10 +58,10 @@ TEST(FirstLayout, TheWindowMapsAtTheSizeItKeeps) {
       },
       nullptr, nullptr);
   test::start_ondulo();
-  if (at_map.width == 0) {
-    g_signal_remove_emission_hook(map, hook);
-    GTEST_SKIP() << "the main window was shown before this test began";
-  }
+  // The hook removes itself once it has seen the window map. Each test runs
+  // in a process of its own, so start-up maps the window here.
+  if (at_map.width == 0) g_signal_remove_emission_hook(map, hook);
+  ASSERT_GT(at_map.width, 0) << "start-up showed no main window";
   test::pump(500);
   GtkRequisition wanted;
   gtk_widget_size_request(MainWin, &wanted);

@@ -1,6 +1,6 @@
 // The spectrum view: on each refresh tick, for each trace that is on (C1,
 // C2, Cf), the power spectrum of its newest N samples behind the write index
-// the tick loaded (spectrum_analysis.h), averaged as the settings say, drawn
+// the tick loaded (frequency_analysis.h), averaged as the settings say, drawn
 // on the active background in the trace's colour and points/lines mode, with
 // its highest peak in the read-out rows at most four times a second. No
 // trigger: the trigger settings stay for the time view.
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "signal/spectrum_picture.h"
+#include "signal/frequency_picture.h"
 
 // The last spectrum drawn (valid false before the first).
 const SpectrumPicture& last_spectrum();

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "signal/frequency_analysis.h"
 #include "signal/math_function.h"
-#include "signal/spectrum_analysis.h"
 #include "signal/traces.h"
 
 struct SpectrumPicture {

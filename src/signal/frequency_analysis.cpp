@@ -1,4 +1,4 @@
-#include "signal/spectrum_analysis.h"
+#include "signal/frequency_analysis.h"
 
 #include <fftw3.h>
 

@@ -1,7 +1,7 @@
 // The spectrum's computation on synthesized signals: tones on and between
 // bins through every window, two tones far apart in level, silence and a DC
 // level, the window gains, averaging, and the mapping onto the trace area.
-#include "signal/spectrum_analysis.h"
+#include "signal/frequency_analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the math trace on (copy out of the rings, three transforms, averages,
 // peaks, drawing, the X server round trip), and the computation alone. Run
 // under scripts/with-servers (the tick needs an X server):
-//   scripts/with-servers build/bin/spectrum_bench
+//   scripts/with-servers build/bin/frequency_bench
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/frequency_view.h"
 #include "display/refresh.h"
-#include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "signal/measure.h"
 #include "support/gtk_support.h"

@@ -2,12 +2,13 @@
 // menu and CBView agree, the frames swap, the spectrum of a known signal is
 // drawn where its tones lie and read in the read-out rows, the settings take
 // effect, and the time view comes back as it was.
+#include "display/frequency_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "display/refresh.h"
-#include "display/spectrum.h"
 #include "display/view_choice.h"
 #include "display_fixture.h"
 #include "signal/i18n.h"
