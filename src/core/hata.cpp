@@ -29,6 +29,10 @@ HataTexts hata_texts(int32_t code) {
     case kErrXYNeedsTwoChannels:
       return {N_("X-Y needs two channels."),
               N_("The selected sound device has one input channel; the screen stays in the time view.")};
+    case kErrOpenSetup:
+      return {N_("The setup could not be opened."), N_("No control was changed.")};
+    case kErrSaveSetup:
+      return {N_("The setup could not be saved."), N_("An older file of that name is left as it was.")};
     default:
       return {N_("Tanimlanmamis Hata."), N_("Programi kapatip tekrar aciniz.")};
   }

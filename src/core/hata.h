@@ -21,6 +21,8 @@ enum : int32_t {
   kErrNoInputDevice = -33,       // Start: the sound library lists no usable input device
   kErrNoDeviceChosen = -34,      // Start: input devices exist but none is selected
   kErrXYNeedsTwoChannels = -40,  // X-Y view chosen with a one-channel device
+  kErrOpenSetup = -41,           // a setup (or picture) that cannot be opened or is not a setup
+  kErrSaveSetup = -42,           // a setup that cannot be written
 };
 
 struct HataTexts {

@@ -30,6 +30,7 @@
 #include "ui/interface.h"
 #include "ui/keys.h"
 #include "ui/pointer_query.h"
+#include "ui/setups.h"
 
 // Start recomputes the time base from the selector as it stands.
 static void recompute_time_base_from_combo() {
@@ -166,6 +167,9 @@ void ondulo_startup(int* argc, char*** argv) {
 
   // 16. Scales.
   set_initial_scales();
+
+  // The setup of the last run, when the user asked for it to be remembered.
+  open_remembered_setup();
 }
 
 bool ondulo_shutdown() {

@@ -29,6 +29,7 @@
 #include "signal/traces.h"
 #include "signal/view.h"
 #include "ui/keys.h"
+#include "ui/setups.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -413,6 +414,11 @@ void build_side_notebook(NameList& names, GtkWidget* notebook) {
        FALSE, 0);
   static const char* const kSeparators[] = {N_("\"-\""), N_("\"_\""), N_("Nothing")};
   pack(hbox14, names.add(text_combo(kSeparators), "CBarayakoy"), TRUE, TRUE, 0);
+  // Off at start-up; below the save settings, after everything else on the page.
+  pack(vbox7,
+       names.add(shown(gtk_check_button_new_with_mnemonic(_("Remember the settings between runs"))),
+                 "CHBRemember"),
+       FALSE, FALSE, 0);
 
   GtkWidget* vbox6 = names.add(shown(gtk_vbox_new(FALSE, 3)), "vbox6");
   gtk_notebook_set_tab_label(GTK_NOTEBOOK(notebook), gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), 1),
@@ -652,6 +658,9 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   stock_menu_item(names, file_menu, "gtk-open", accel_group, "Mac");
   stock_menu_item(names, file_menu, "gtk-save", accel_group, "Mkaydet");
   stock_menu_item(names, file_menu, "gtk-properties", accel_group, "Mozellikler");
+  // Setups come after the picture's items and before Quit, which stays last.
+  mnemonic_menu_item(names, file_menu, N_("Save Setup..."), "MSaveSetup");
+  mnemonic_menu_item(names, file_menu, N_("Open Setup..."), "MOpenSetup");
   GtkWidget* separator = names.add(shown(gtk_separator_menu_item_new()), "separatormenuitem1");
   gtk_container_add(GTK_CONTAINER(file_menu), separator);
   gtk_widget_set_sensitive(separator, FALSE);
@@ -899,6 +908,9 @@ const Connection kMainWinConnections[] = {
     {"Mkaydet", "activate", G_CALLBACK(on_Mkaydet_activate)},
     {"Mozellikler", "activate", G_CALLBACK(on_Mozellikler_activate)},
     {"Mcik1", "activate", G_CALLBACK(on_Mcik1_activate)},
+    {"MSaveSetup", "activate", G_CALLBACK(on_MSaveSetup_activate)},
+    {"MOpenSetup", "activate", G_CALLBACK(on_MOpenSetup_activate)},
+    {"CHBRemember", "toggled", G_CALLBACK(on_CHBRemember_toggled)},
     {"Myanpaneligizle", "activate", G_CALLBACK(on_Myanpaneligizle_activate)},
     {"Mhakkinda1", "activate", G_CALLBACK(on_Mhakkinda1_activate)},
     {"Tac", "clicked", G_CALLBACK(on_Tac_clicked)},

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/screen.h"
+#include "ui/setups.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ void hide_side_notebook() {
   if (GtkWidget* notebook = lookup_widget(MainWin, "Solnotebook")) gtk_widget_hide(notebook);
 }
 
-void quit_main_loop() { gtk_main_quit(); }
+void quit_main_loop() {
+  remember_setup_at_quit();
+  gtk_main_quit();
+}
 
 }  // namespace
 
@@ -39,6 +43,7 @@ gboolean on_MainWin_delete_event(GtkWidget*, GdkEvent*, gpointer) {
   static bool closing = false;
   if (closing) return TRUE;
   closing = true;
+  remember_setup_at_quit();
   close_stream_at_exit();
   release_drawing_resources();
   return FALSE;

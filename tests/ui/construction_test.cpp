@@ -17,6 +17,7 @@
 #include "support/gtk_support.h"
 #include "ui/interface.h"
 #include "ui/keys.h"
+#include "ui/setups.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -38,6 +39,9 @@ const Connection kConnections[] = {
     {kMain, "Mkaydet", "activate", H(on_Mkaydet_activate)},
     {kMain, "Mozellikler", "activate", H(on_Mozellikler_activate)},
     {kMain, "Mcik1", "activate", H(on_Mcik1_activate)},
+    {kMain, "MSaveSetup", "activate", H(on_MSaveSetup_activate)},
+    {kMain, "MOpenSetup", "activate", H(on_MOpenSetup_activate)},
+    {kMain, "CHBRemember", "toggled", H(on_CHBRemember_toggled)},
     {kMain, "Myanpaneligizle", "activate", H(on_Myanpaneligizle_activate)},
     {kMain, "Mhakkinda1", "activate", H(on_Mhakkinda1_activate)},
     {kMain, "Tac", "clicked", H(on_Tac_clicked)},
