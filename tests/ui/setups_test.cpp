@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "capture/capture.h"
 #include "support/gtk_support.h"
 
 namespace {
@@ -180,6 +181,23 @@ TEST_F(Setups, ASavedPictureGivesItsTimeBaseScalesReferenceAndTrigger) {
   EXPECT_FALSE(open_setup(other_path.c_str()));
   EXPECT_EQ(boxes.dialogs().size(), 1u);
   EXPECT_EQ(current_setup_text(), before);
+}
+
+TEST_F(Setups, WhileCapturingTheCaptureStopsFirstAndTheStatusBarSaysSo) {
+  const std::string path = folder_ + "/slow.setup";
+  set_combo("CBZolcek", 2);
+  ASSERT_TRUE(save_setup(path.c_str()));
+  set_combo("CBZolcek", 7);
+  test::click_and_settle("Bbasla");
+  ASSERT_TRUE(capture_is_running());
+
+  ASSERT_TRUE(open_setup(path.c_str()));
+  ASSERT_TRUE(test::pump_until(
+      [] { return !capture_is_running() && !capture_busy() && combo_of("CBZolcek") == 2; }, 20000));
+  EXPECT_EQ(test::label_text("Ldurum"), "Stopped to open the setup; press Start to go on.");
+  test::click_and_settle("Bbasla");
+  EXPECT_TRUE(capture_is_running());
+  test::click_and_settle("Bdur");
 }
 
 // "Remember": the setup written at quit opens at the next start-up; off
