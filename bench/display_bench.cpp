@@ -11,6 +11,7 @@
 #include "capture/ring.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/frame.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/scales.h"
@@ -49,7 +50,7 @@ void prepare(double rate, int time_base, double period, float c1_amplitude = 0.5
 // picture it drew last and leave the screen alone; forgetting it makes the
 // tick draw, as it does on a live signal.
 void tick_and_sync() {
-  forget_drawn_picture();
+  mark_screen_stale();
   benchmark::DoNotOptimize(TimeOutFunc(nullptr));
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   gdk_flush();  // XSync: waits until the server has drawn everything
@@ -173,6 +174,24 @@ void BM_TriggeringTickNormal_N96000(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggeringTickNormal_N96000)->Unit(benchmark::kMicrosecond);
 
+// The picture from `start` on, found by a tick at `at`, kept and shown by the
+// read-out at once (as Single's picture is).
+void measure_now(const RingPosition& at, int32_t start, const bool on[kTraceCount]) {
+  Picture p;
+  p.valid = true;
+  p.state = TriggerState::captured;
+  p.settings.reference_volts = ksayiV;
+  p.rate = dSampleRate;
+  for (int t = 0; t < kTraceCount; ++t) p.on[t] = on[t];
+  p.start = start;
+  p.count = iOrnSayisi;
+  p.write_index = at.write_index;
+  p.frames = at.frames;
+  p.clears = rings_cleared;
+  keep_picture(std::move(p));
+  readout_show(last_picture());
+}
+
 // One update of the read-out under the screen, all three traces on, as the
 // tick makes it four times a second: the picture noted and its levels summed
 // from the ring cells, the frequency over the newest samples, the labels. The
@@ -183,7 +202,7 @@ void readout_update(benchmark::State& state, double rate, int time_base, double 
   TimeOutFunc(nullptr);
   const int32_t trigger_point = 100000 - iOrnSayisi;  // the newest window
   const bool on[kTraceCount] = {true, all, all};
-  for (auto _ : state) measure_picture(RingPosition{0, 100000}, trigger_point, on, MathFunction::c1_plus_c2);
+  for (auto _ : state) measure_now(RingPosition{0, 100000}, trigger_point, on);
   if (!readout_values().trace[kTraceC1].frequency_hz) state.SkipWithError("no frequency measured");
 }
 void BM_ReadoutUpdate_N96000(benchmark::State& state) { readout_update(state, 192000, 0, 192); }
@@ -205,7 +224,7 @@ void BM_ReadoutUpdateWithRelayout_N480(benchmark::State& state) {
   bool half = false;
   for (auto _ : state) {
     const int32_t end = half ? 40000 : 100000;
-    measure_picture(RingPosition{0, end}, end - count, on, MathFunction::c1_plus_c2);
+    measure_now(RingPosition{0, end}, end - count, on);
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_flush();
     half = !half;

@@ -10,6 +10,7 @@
 
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/frame.h"
 #include "display/frequency_view.h"
 #include "display/refresh.h"
 #include "display/view_choice.h"
@@ -58,7 +59,7 @@ void BM_SpectrumTick(benchmark::State& state) {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_flush();
   }
-  const SpectrumPicture& s = last_spectrum();
+  const SpectrumPicture& s = last_picture().spectrum;
   if (!s.valid || !s.peak[0] || std::fabs(s.peak[0]->frequency_hz - 1000) > 1)
     state.SkipWithError("the spectrum does not show the 1 kHz tone");
 }

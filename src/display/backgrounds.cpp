@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "display/refresh.h"
+#include "display/frame.h"
 #include "display/widgets.h"
 
 GdkPixmap** background_slot(int style, Scheme scheme) {
@@ -84,7 +84,7 @@ void show_background(GdkPixmap* background) {
   if (!background) return;
   APaktif = background;
   if (Ipixmap && gck1) gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  forget_drawn_picture();
+  mark_screen_stale();
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 }
 

@@ -6,9 +6,8 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
-#include "display/controls.h"
-#include "display/frequency_view.h"
-#include "display/readout.h"
+#include "display/frame.h"
+#include "display/settings.h"
 #include "display/view_choice.h"
 #include "display/widgets.h"
 #include "signal/frequency_analysis.h"
@@ -124,48 +123,23 @@ void draw_label(GdkDrawable* target, GdkGC* gc, const GdkRectangle& clip, PangoL
 CursorMode cursor_mode() { return mode; }
 const CursorPositions& cursor_positions() { return positions; }
 
+int cursor_trace() { return level_trace; }
+
 CursorValues cursor_values() {
-  CursorValues v;
-  v.mode = mode;
-  v.level_trace = level_trace;
-  v.spectrum = shown_view() == View::Spectrum;
-  v.xy = shown_view() == View::XY;
-  if (mode == CursorMode::Off) return v;
-  if (v.xy) {
-    const XYScale scale{ksayiV, ksayiD1, ksayiD2, k1ypoz, k2ypoz};
-    for (int i = 0; i < 2; ++i) {
-      v.time[i] = xy_column_volts(positions.column[i], scale);
-      v.level[i] = xy_row_volts(positions.row[i], scale);
-    }
-    return v;
-  }
-  if (v.spectrum) {
-    const SpectrumPicture& s = last_spectrum();
-    const double rate = s.valid ? s.rate : dSampleRate;
-    const SpectrumSettings settings = s.valid ? s.settings : spectrum_settings();
-    const FrequencyAxis axis = spectrum_axis(settings, rate);
-    for (int i = 0; i < 2; ++i) {
-      if (rate > 0) v.time[i] = column_frequency(axis, positions.column[i] - kTraceLeft);
-      v.level[i] = row_dbv(positions.row[i], settings.top_dbv);
-    }
-    return v;
-  }
   // The picture on the screen, or before the first one what the settings
-  // would draw.
-  const PictureSamples& p = last_picture_placement();
-  const TriggerSettings trigger = trigger_settings_now();
-  const double rate = p.valid ? p.rate : dSampleRate;
-  const int32_t count = p.valid ? p.count : iOrnSayisi;
-  const int32_t offset =
-      p.valid ? p.trigger_offset
-              : (uses_level(trigger.mode) ? pre_trigger_samples(iOrnSayisi, trigger.position_percent) : 0);
-  const Channel& channel = kChannels[level_trace];
-  const RowScale scale{ksayiV, *channel.pixels_per_volt, *channel.position};
-  for (int i = 0; i < 2; ++i) {
-    v.time[i] = column_time(positions.column[i], count, offset, rate);
-    v.level[i] = row_volts(positions.row[i], scale);
-  }
-  return v;
+  // would draw. Only what the axes need is copied, not the samples.
+  const Picture& last = last_picture();
+  Picture p;
+  p.valid = last.valid;
+  p.view = last.valid ? last.view : shown_view();
+  p.rate = last.rate;
+  p.count = last.count;
+  p.trigger_offset = last.trigger_offset;
+  p.settings = last.valid ? last.settings : scope_settings();
+  p.settings.cursor_mode = mode;
+  p.settings.cursors = positions;
+  p.settings.cursor_trace = level_trace;
+  return picture_cursor_values(p);
 }
 
 bool cursor_press(int x, int y) {

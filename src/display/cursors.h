@@ -24,7 +24,10 @@
 CursorMode cursor_mode();
 const CursorPositions& cursor_positions();
 
-// What the cursors read now, over the picture the screen shows.
+// The trace the level cursors read (CBCursorTrace).
+int cursor_trace();
+
+// What the cursors read now, over the last picture (display/frame.h).
 CursorValues cursor_values();
 
 // The pointer at column x, row y of the screen pixmap (any values; held

@@ -5,30 +5,23 @@
 // its highest peak in the read-out rows at most four times a second. No
 // trigger: the trigger settings stay for the time view.
 //
-// Settings, read from their combo boxes in frameSpectrum on every tick:
-// CBSpectrumPoints, CBSpectrumWindow, CBSpectrumAxis, CBSpectrumAveraging,
-// CBSpectrumTop. A change of the transform size, window, averaging, rate,
-// reference or of what a trace is made of starts its average over.
+// Settings, from the tick's settings value (display/settings.h), which
+// follows the combo boxes in frameSpectrum: CBSpectrumPoints,
+// CBSpectrumWindow, CBSpectrumAxis, CBSpectrumAveraging, CBSpectrumTop. A change of the transform size,
+// window, averaging, rate, reference or of what a trace is made of starts its average over.
 //
 // GTK main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
 
-#include <cstdint>
-#include <optional>
+#include "display/screen_view.h"
 
-#include "signal/frequency_picture.h"
+// The spectrum view (its pictures have no trigger: free-running). Its
+// Picture carries the spectra, which stay valid until the next tick of the
+// view.
+ScreenView& spectrum_view();
 
-// The last spectrum drawn (valid false before the first).
-const SpectrumPicture& last_spectrum();
-
-// The settings as the combo boxes hold them.
-SpectrumSettings spectrum_settings();
-
-// The tick in the spectrum view: `write_index` is the one acquire load of the
-// ring's write index.
-void refresh_spectrum(int32_t write_index);
 // The averages start over (the view was chosen again, capture restarted).
 void restart_spectrum();
 

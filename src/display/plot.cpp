@@ -44,18 +44,16 @@ void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, in
   draw_trace(path, gc, mode);
 }
 
-void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f) {
   if (mode != 0 && mode != 1) return;
-  const MathFunction f = GetFuncNo();
   TracePath path;
   map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, fPixDivSampleNum,
              row_scale(scale, position), start, &path);
   draw_trace(path, gc, mode);
 }
 
-void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f) {
   if (mode != 0 && mode != 1) return;
-  const MathFunction f = GetFuncNo();
   TracePath path;
   map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix, row_scale(scale, position), start,
              &path);

@@ -6,23 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "capture/capture.h"
 #include "core/channel_table.h"
-#include "core/state.h"
-#include "display/controls.h"
+#include "display/frame.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
 
 namespace {
 
-PictureSamples picture;
 ReadoutValues values;
 ReadoutClock schedule;
-
-RingTrace ring_trace(int trace, MathFunction math_function) {
-  if (const RingCell* const* ring = kChannels[trace].ring) return RingTrace{*ring, nullptr, std::nullopt};
-  return RingTrace{pfInput1, pfInput2, math_function};
-}
+// The next picture is measured whether or not it is due (a new view or
+// spectrum setting shows at once).
+bool measure_next = false;
 
 // Setting a label's text makes GTK lay out the window again, so an unchanged
 // text is left alone.
@@ -91,68 +86,36 @@ void set_headers(const char* frequency, const char* second, const char* third, c
   set_text("label123", fourth);
 }
 
-// What Ltetik says.
-enum class TriggerState { none, waiting, free_run, captured };
-TriggerState shown_state = TriggerState::none;
+TriggerState shown_state = TriggerState::armed;
 
-void set_state(TriggerState state) {
+void set_state(TriggerState state, View view) {
   values.waiting = state == TriggerState::waiting;
-  if (shown_state == state) return;
+  const char* text = trigger_state_text(state, view);
+  set_text("Ltetik", *text ? _(text) : "");
   shown_state = state;
-  switch (state) {
-    case TriggerState::waiting:
-      set_text("Ltetik", _("Waiting for trigger"));
-      break;
-    case TriggerState::free_run:
-      set_text("Ltetik", _("Auto"));
-      break;
-    case TriggerState::captured:
-      set_text("Ltetik", _("Captured"));
-      break;
-    default:
-      set_text("Ltetik", "");
-      break;
-  }
 }
 
-}  // namespace
-
-namespace {
-
-// Whether the capture has left the picture's samples alone so far: the
-// rings not cleared since, and the capture not yet round onto its oldest
-// sample.
-bool picture_still_in_rings() {
-  return picture.clears == rings_cleared &&
-         picture_still_in_ring(picture.frames, captured_frames.load(std::memory_order_acquire),
-                               sub17bit(picture.write_index, picture.start));
-}
-
-// Copies the picture's samples out of the rings, once per picture. A tick
-// only notes where its picture lies: copying 96000 samples of three traces on
-// every tick would cost more than the drawing, and the read-out takes its
-// levels straight from the ring cells. The copy is made when a save asks
-// for the samples; until then the
-// picture's window stays behind the write index, and the samples are good as
-// long as the capture has not come round the ring onto them. The check is
-// made again once the copy is made: the capture goes on meanwhile, and a
-// copy that it overtook holds other samples.
-void copy_picture_samples() {
-  if (!picture_still_in_rings()) {
-    picture.lost = true;
-    return;
-  }
-  float* out[kTraceCount] = {nullptr, nullptr, nullptr};
+// The values of the last picture (measured) in the rows.
+void show_measured(const Picture& p) {
   for (int t = 0; t < kTraceCount; ++t) {
-    if (!picture.on[t]) continue;
-    picture.trace[t].resize(picture.count);
-    out[t] = picture.trace[t].data();
+    values.on[t] = p.on[t];
+    values.trace[t] = p.on[t] ? p.readout[t] : TraceReadout{};
+    show_row(t);
   }
-  copy_traces(pfInput1, pfInput2, picture.math_function, picture.start, picture.count, out, nullptr);
-  if (picture_still_in_rings())
-    picture.copied = true;
-  else
-    picture.lost = true;
+}
+
+void show_peaks(const Picture& p) {
+  set_headers(_("Frequency"), _("Seviye"), "", "");
+  const std::string point = std::localeconv()->decimal_point;
+  for (int t = 0; t < kTraceCount; ++t) {
+    std::optional<double> hz, dbv;
+    if (const std::optional<SpectrumPeak>& peak = p.spectrum.peak[t]) {
+      hz = peak->frequency_hz;
+      dbv = peak->level_dbv;
+    }
+    const std::string texts[4] = {format_frequency(hz, point), format_dbv(dbv, point), "", ""};
+    show_row_texts(t, p.on[t], texts);
+  }
 }
 
 }  // namespace
@@ -207,138 +170,50 @@ void keep_readout_columns_steady() {
   }
 }
 
-const PictureSamples& last_picture_samples() {
-  if (picture.valid && !picture.copied && !picture.lost) copy_picture_samples();
-  return picture;
-}
-const PictureSamples& last_picture_placement() { return picture; }
 const ReadoutValues& readout_values() { return values; }
 
 void readout_started() {
   schedule.started(g_get_monotonic_time());
-  set_state(TriggerState::none);
+  set_state(TriggerState::armed, View::Time);
 }
 
-namespace {
-
-// The active entry text of the combo box `name`, or an empty text.
-std::string combo_text(const char* name) {
-  GtkWidget* combo = main_widget(name);
-  gchar* entry = combo ? gtk_combo_box_get_active_text(GTK_COMBO_BOX(combo)) : nullptr;
-  std::string text = entry ? entry : "";
-  g_free(entry);
-  return text;
-}
-
-}  // namespace
-
-PictureSettings settings_now() {
-  PictureSettings s;
-  s.time_per_div = combo_text("CBZolcek");
-  for (int t = 0; t < kTraceCount; ++t) s.volts_per_div[t] = combo_text(kChannels[t].scale_combo);
-  s.reference_volts = ksayiV;
-  s.trigger = trigger_settings_now();
-  const InputDev* device = selected_device_record();
-  s.source = device ? device->szName : "";
-  return s;
-}
-
-namespace {
-
-// Notes the picture drawn from `start` on by the tick that found the capture
-// at `at`; takes its levels when the read-out is about to show them.
-void keep_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                  MathFunction math_function, int32_t trigger_offset, View view, bool with_levels) {
-  const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
-  picture.valid = true;
-  picture.view = view;
-  picture.rate = dSampleRate;
-  picture.count = count;
-  picture.math_function = math_function;
-  picture.start = start;
-  picture.trigger_offset = trigger_offset;
-  picture.write_index = at.write_index;
-  picture.frames = at.frames;
-  picture.clears = rings_cleared;
-  picture.copied = false;
-  picture.lost = false;
-  for (int t = 0; t < kTraceCount; ++t) {
-    picture.on[t] = on[t];
-    picture.levels[t].reset();
-  }
-  picture.settings = settings_now();
-  // The levels come straight from the ring cells; the samples themselves are
-  // copied only when a save asks for them. Levels the capture overtook while
-  // they were taken are of other samples.
-  if (!with_levels) return;
-  trace_levels(pfInput1, pfInput2, math_function, start, count, on, picture.levels);
-  if (!picture_still_in_rings())
-    for (int t = 0; t < kTraceCount; ++t) picture.levels[t].reset();
-}
-
-}  // namespace
-
-void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset, PictureLabel label, View view) {
-  set_state(label == PictureLabel::free_run   ? TriggerState::free_run
-            : label == PictureLabel::captured ? TriggerState::captured
-                                              : TriggerState::none);
+void readout_show(const Picture& p) {
+  set_state(p.state, p.view);
   // Single's picture stays: what the read-out shows describes it.
-  const bool due = schedule.triggered(g_get_monotonic_time());
-  if (due || label == PictureLabel::captured)
-    measure_picture(at, start, on, math_function, trigger_offset, view);
-  else
-    keep_picture(at, start, on, math_function, trigger_offset, view, false);
+  const bool due = schedule.triggered(g_get_monotonic_time()) || measure_next;
+  if (!due && p.state != TriggerState::captured) return;
+  measure_next = false;
+  if (p.view == View::Spectrum) {
+    show_peaks(p);
+    return;
+  }
+  measure_last_picture();
+  show_measured(last_picture());
 }
 
 void readout_no_picture() {
-  if (schedule.waiting(g_get_monotonic_time())) set_state(TriggerState::waiting);
+  if (schedule.waiting(g_get_monotonic_time())) set_state(TriggerState::waiting, View::Time);
 }
 
-// Single's "Captured" stays with its picture.
 void readout_stopped() {
-  if (shown_state != TriggerState::captured) set_state(TriggerState::none);
+  // Single's "Captured" stays with its picture; nothing waits any more.
+  if (shown_state != TriggerState::captured) set_state(TriggerState::armed, View::Time);
   // The next Start clears the rings: the last picture's samples are copied
-  // while they are still there, so a save after it can write them.
-  last_picture_samples();
+  // while they are still there, so a save after it can write them, and the
+  // rows show the picture that stays on the screen.
+  const Picture& p = last_picture_samples();
+  if (p.valid && p.view != View::Spectrum && p.measured) show_measured(p);
 }
 
-void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]) {
-  set_headers(_("Frequency"), _("Seviye"), "", "");
-  const std::string point = std::localeconv()->decimal_point;
-  for (int t = 0; t < kTraceCount; ++t) {
-    std::optional<double> hz, dbv;
-    if (peak[t]) {
-      hz = peak[t]->frequency_hz;
-      dbv = peak[t]->level_dbv;
-    }
-    const std::string texts[4] = {format_frequency(hz, point), format_dbv(dbv, point), "", ""};
-    show_row_texts(t, on[t], texts);
+void readout_view_chosen(View view) {
+  measure_next = true;
+  if (view == View::Spectrum) {
+    set_state(TriggerState::armed, view);  // no "Waiting for trigger" without a trigger
+    set_headers(_("Frequency"), _("Seviye"), "", "");
+    return;
   }
-}
-
-void readout_show_time_view() {
   set_headers(_("Frequency"), _("Peak-peak"), _("RMS"), _("Mean"));
   for (int t = 0; t < kTraceCount; ++t) show_row(t);
 }
 
-void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset, View view) {
-  keep_picture(at, start, on, math_function, trigger_offset, view, true);
-  for (int t = 0; t < kTraceCount; ++t) {
-    values.on[t] = picture.on[t];
-    if (!values.on[t]) {
-      show_row(t);
-      continue;
-    }
-    TraceReadout& r = values.trace[t];
-    r = TraceReadout{};
-    if (const std::optional<Levels>& l = picture.levels[t]) {
-      r.peak_to_peak_volts = l->peak_to_peak() * ksayiV;
-      r.rms_volts = l->rms * ksayiV;
-      r.mean_volts = l->mean * ksayiV;
-    }
-    r.frequency_hz = crossing_frequency(ring_trace(t, picture.math_function), at.write_index, picture.rate);
-    show_row(t);
-  }
-}
+void readout_measure_next() { measure_next = true; }

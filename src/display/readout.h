@@ -5,21 +5,20 @@
 // a second, "Auto" while Auto shows the signal untriggered, "Captured" while
 // Single keeps its picture (until the next Start).
 //
-// The refresh tick drives it. After each picture it notes where the
-// picture's samples lie (the window from the trigger point on, iOrnSayisi of
-// each trace drawn), which is what a save writes beside the picture; at most
-// four times a second it takes their levels straight from the ring cells and
-// shows those levels and the frequency over the newest samples behind the
-// write index the tick loaded (measure.h). The samples are copied out only
-// when a save asks for them.
-// Nothing here runs on the audio thread. When capture stops, the last values
-// stay.
+// The frame driver drives it, and it reads only the last Picture
+// (display/frame.h). At most four times a second, and at once for Single's
+// picture, it has that picture measured (its levels straight from the ring
+// cells, its frequency over the newest samples behind the write index its
+// tick loaded, measure.h) and shows those values. When capture stops the
+// picture that stays on the screen is measured and shown, so the rows
+// describe it.
+// Nothing here runs on the audio thread.
 //
 // In the spectrum view the same rows show each trace's highest peak: its
 // frequency under "Frequency" and its level in dBV under "Level" (the
 // header of the peak-to-peak column), "—" for a trace with no peak; the RMS
-// and mean columns stay empty. Back in the time view the rows show the time
-// view's last values again until its next measurement.
+// and mean columns stay empty; the same four-a-second rule holds. Back in the time view the rows show the
+// time view's last values again until its next measurement.
 //
 // Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort
 // (and the same for K2 and KF), Ltetik, and the headers label120..label123.
@@ -27,25 +26,8 @@
 // GTK main thread only.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "signal/frequency_analysis.h"
 #include "signal/measure.h"
-#include "signal/picture_samples.h"
-
-// The settings as the controls show them now (what a tick notes with its
-// picture).
-PictureSettings settings_now();
-
-// The samples of the last drawn picture. Copies the samples out of the rings
-// first if no copy was made since the picture was drawn; `lost` tells when
-// the capture had already overwritten them, when it overwrote them while they
-// were being copied, or when Start cleared the rings since the picture.
-const PictureSamples& last_picture_samples();
-// Where the last drawn picture lies (rate, count, trigger offset), without
-// copying its samples: its traces may be empty.
-const PictureSamples& last_picture_placement();
+#include "signal/picture.h"
 
 // What the read-out shows now.
 struct ReadoutValues {
@@ -60,36 +42,18 @@ const ReadoutValues& readout_values();
 // columns keep their places as the values change.
 void keep_readout_columns_steady();
 
-// What a picture is, for the trigger state label.
-enum class PictureLabel {
-  triggered,  // no label
-  free_run,   // "Auto"
-  captured,   // "Captured": Single's picture, measured at once
-};
-
-// ---- calls of the refresh ----
+// ---- calls of the frame driver ----
 // Capture (re)started: the wait for a trigger starts over.
 void readout_started();
-// A picture was drawn from ring index `start` on, by the tick that found the
-// capture at `at` (ring_position); `on` tells which traces it drew; its
-// trigger point lies `trigger_offset` samples after `start`.
-// The X-Y view hands its own view, its first pair as `start`, no offset.
-void readout_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset = 0,
-                     PictureLabel label = PictureLabel::triggered, View view = View::Time);
+// `picture` is the last picture now (kept): its trigger state in Ltetik, and
+// its values when they are due.
+void readout_show(const Picture& picture);
 // A tick found no trigger.
 void readout_no_picture();
 // The refresh ended (capture stopped): the last picture's samples are copied
-// out before a Start clears the rings.
+// out before a Start clears the rings, and the rows show its values.
 void readout_stopped();
-
-// ---- the spectrum view ----
-// Shows the peaks of the traces that are `on`.
-void readout_show_peaks(const bool on[kTraceCount], const std::optional<SpectrumPeak> peak[kTraceCount]);
-// The time view's headers and its last values.
-void readout_show_time_view();
-
-// Keeps the picture as readout_picture does, measures it and shows the
-// values now. readout_picture calls it when the read-out is due.
-void measure_picture(const RingPosition& at, int32_t start, const bool on[kTraceCount],
-                     MathFunction math_function, int32_t trigger_offset = 0, View view = View::Time);
+// A view was chosen: its headers; the next picture is measured at once.
+void readout_view_chosen(View view);
+// The next picture is measured at once (a spectrum setting changed).
+void readout_measure_next();

@@ -1,21 +1,17 @@
-// Screen refresh: the 40 ms tick.
+// The frame driver: the 40 ms refresh tick.
 //
-// Every 40 ms TimeOutFunc looks for the most recent trigger point of the
-// trigger channel (trigger.h: a zero crossing, or the level in the modes that
-// have one) that still has a full screen of captured samples around it, and
-// if it finds one repaints Ipixmap: background, zero markers, zero axes, the
-// traces C1, C2 and math, in the modes with a level the trigger point and
-// level markers, then copies Ipixmap onto the window once. Without a trigger
-// the screen keeps its last picture, except that Auto then shows the newest
-// samples untriggered once nothing has triggered for a while; Single keeps
-// its first triggered picture and stops the capture (Start arms it again).
-// A tick whose picture is the one the screen shows already (the same window
-// of samples, every setting it is drawn from the same) leaves the screen
-// alone. While the main window is iconified nothing is drawn: the read-out
-// and the trigger state go on, and the last picture found is drawn when the
-// window shows again, a save asks for the screen or capture stops.
-// In the spectrum view the tick draws the spectrum instead (frequency_view.h),
-// with no trigger search.
+// Every 40 ms TimeOutFunc takes the tick's settings (display/settings.h),
+// loads the capture's position once, asks the chosen view (screen_view.h:
+// time, X-Y or spectrum) for its picture, keeps that Picture as the last one
+// (frame.h), copies the background into Ipixmap once, lets the view paint,
+// copies Ipixmap onto the window once and hands the Picture to the read-out
+// and the cursors. A view without a picture this tick leaves the screen as
+// it is (the time view without a trigger), unless the screen shows another
+// view's picture: then it shows the bare background. A picture that is the
+// one the screen shows already is not painted again. While the main window
+// is iconified nothing is painted: the read-out and the trigger state go
+// on, and the last picture is painted when the window shows again, a save
+// asks for the screen or capture stops.
 //
 // At most one refresh timer exists: start_refresh_timer adds the timeout only
 // when none is alive, and only the timer's own FALSE return (the first tick
@@ -27,6 +23,8 @@
 
 #include <gtk/gtk.h>
 
+#include "signal/picture.h"
+
 // Adds the 40 ms refresh timeout unless one is alive already (capture's
 // Start, through start-up's link).
 void start_refresh_timer();
@@ -37,12 +35,10 @@ gboolean TimeOutFunc(gpointer data);
 // picture of the current view once from what the rings hold now, so that a
 // change of view or of a spectrum setting shows at once. A time view without
 // a trigger shows the bare background (Auto: the newest samples; Single with
-// a kept picture: that picture).
+// a kept picture: that picture). Modules below reach it through
+// screen_needs_redrawing (frame.h).
 void redraw_screen_if_stopped();
-// Something else drew into Ipixmap (a new background): the next time
-// picture is drawn even when it is the same as the last.
-void forget_drawn_picture();
-// Draws the picture that a tick found while the window was iconified, if it
-// still can (its samples still in the rings): before a save reads Ipixmap and
-// before the window is painted again.
-void bring_screen_up_to_date();
+// The last picture as a save writes it: drawn on the screen if it waited,
+// its samples copied and its values measured (frame.h), the cursors where
+// they stand now; before any picture, what the controls would draw.
+Picture picture_to_save();

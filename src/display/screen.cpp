@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/cursors.h"
-#include "display/refresh.h"
+#include "display/frame.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
 

@@ -2,9 +2,9 @@
 
 #include "capture/capture.h"
 #include "core/hata.h"
+#include "display/frame.h"
 #include "display/frequency_view.h"
 #include "display/readout.h"
-#include "display/refresh.h"
 #include "display/widgets.h"
 
 namespace {
@@ -42,13 +42,9 @@ void choose(View view) {
 
   show_if("frame6", view == View::Time);
   show_if("frameSpectrum", view == View::Spectrum);
-  if (view == View::Spectrum) {
-    readout_stopped();  // no "Waiting for trigger" without a trigger
-    restart_spectrum();
-  } else {
-    readout_show_time_view();
-  }
-  redraw_screen_if_stopped();
+  if (view == View::Spectrum) restart_spectrum();
+  readout_view_chosen(view);
+  screen_needs_redrawing();
 }
 
 // GTK main thread (idle).

@@ -6,8 +6,6 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
-#include "display/readout.h"
-#include "display/widgets.h"
 #include "signal/view.h"
 #include "signal/xy_map.h"
 
@@ -23,8 +21,9 @@ XYFigure& figure() {
   return *f;
 }
 
-XYScale xy_scale() {
-  return XYScale{ksayiV, *c1.pixels_per_volt, *c2.pixels_per_volt, *c1.position, *c2.position};
+XYScale xy_scale(const ScopeSettings& s) {
+  return XYScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[kTraceC1],
+                 s.pixels_per_volt[kTraceC2], s.position[kTraceC1], s.position[kTraceC2]};
 }
 
 void draw_axes(const XYScale& scale) {
@@ -46,24 +45,40 @@ void draw_figure(const XYFigure& f) {
   if (!points.empty()) gdk_draw_points(Ipixmap, *c1.gc, points.data(), static_cast<gint>(points.size()));
 }
 
+class XYView final : public ScreenView {
+ public:
+  std::optional<Picture> take(const ScopeSettings& s, const RingPosition& at, bool) override {
+    Picture p;
+    p.valid = true;
+    p.view = View::XY;
+    p.state = TriggerState::free_running;
+    p.settings = s;
+    p.rate = s.rate;
+    p.on[kTraceC1] = p.on[kTraceC2] = true;
+    p.count = s.samples_on_screen < 0 ? 0 : s.samples_on_screen > kRingSize ? kRingSize : s.samples_on_screen;
+    p.start = sub17bit(at.write_index, p.count);
+    p.write_index = at.write_index;
+    p.frames = at.frames;
+    p.clears = rings_cleared;
+    return p;
+  }
+
+  void paint(const Picture& p) override {
+    const ScopeSettings& s = p.settings;
+    const XYScale scale = xy_scale(s);
+    if (s.zero_axes) draw_axes(scale);
+    const int mode = s.points[kTraceC1] ? 0 : s.lines[kTraceC1] ? 1 : -1;
+    RingCell* const ring1 = *c1.ring;
+    RingCell* const ring2 = *c2.ring;
+    map_xy([ring1](int32_t i) { return ring_get(ring1, i); },
+           [ring2](int32_t i) { return ring_get(ring2, i); }, p.count, p.start, scale, mode, &figure());
+    draw_figure(figure());
+  }
+};
+
 }  // namespace
 
-void draw_xy_picture(const RingPosition& at) {
-  const int32_t write_index = at.write_index;
-  const int32_t count = iOrnSayisi < 0 ? 0 : iOrnSayisi > kRingSize ? kRingSize : iOrnSayisi;
-  const int32_t start = sub17bit(write_index, count);
-  const XYScale scale = xy_scale();
-
-  gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  if (toggle_active("CHBsifirekseni")) draw_axes(scale);
-  const int mode = toggle_active(c1.points_radio) ? 0 : toggle_active(c1.lines_radio) ? 1 : -1;
-  RingCell* const ring1 = *c1.ring;
-  RingCell* const ring2 = *c2.ring;
-  map_xy([ring1](int32_t i) { return ring_get(ring1, i); }, [ring2](int32_t i) { return ring_get(ring2, i); },
-         count, start, scale, mode, &figure());
-  draw_figure(figure());
-
-  if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
-  const bool drawn[kTraceCount] = {true, true, false};
-  readout_picture(at, start, drawn, MathFunction::c1_plus_c2, 0, PictureLabel::triggered, View::XY);
+ScreenView& xy_view() {
+  static XYView view;
+  return view;
 }

@@ -4,16 +4,13 @@
 // lines after channel 1's choice (RBK1nokta / RBK1cizgi), with each
 // channel's zero axis when "Draw zero axis." is on: channel 1's a column in
 // its colour, channel 2's a row in its own. No zero markers, no math trace.
-// The mapping is xy_map.h.
+// The mapping is xy_map.h. The read-out measures C1 and C2 over the pairs.
 //
 // GTK main thread only.
 #pragma once
 
-#include <cstdint>
+#include "display/screen_view.h"
 
-#include "signal/ring_cell.h"
-
-// Draws the X-Y picture of the sample pairs before the write index of `at`
-// (where the tick found the capture) into Ipixmap, asks image1 to redraw and
-// hands the picture to the read-out.
-void draw_xy_picture(const RingPosition& at);
+// The X-Y view (its pictures have no trigger: free-running). Without a
+// second channel the driver shows the time view instead.
+ScreenView& xy_view();

@@ -13,11 +13,7 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/cursors.h"
-#include "display/frequency_view.h"
-#include "display/plot.h"
-#include "display/readout.h"
 #include "display/refresh.h"
-#include "display/view_choice.h"
 #include "export/save_note.h"
 #include "signal/filename.h"
 #include "signal/geometry.h"
@@ -39,36 +35,14 @@ gchar* active_text(const char* name) {
   return text ? text : g_strdup("");
 }
 
-// Writes `prefix` and the active entry of `combo` at column `x` of the strip.
-void draw_caption_text(GdkPixmap* strip, const char* prefix, const char* combo, int x, GdkGC* gc) {
-  gchar* entry = active_text(combo);
-  gchar* text = g_strconcat(prefix, entry, nullptr);
-  pango_layout_set_text(layout, text, -1);
+void draw_caption_text(GdkPixmap* strip, const std::string& text, int x, GdkGC* gc) {
+  pango_layout_set_text(layout, text.c_str(), -1);
   gdk_draw_layout(strip, gc, x, kCaptionTextTop, layout);
-  g_free(text);
-  g_free(entry);
 }
 
-// The scales of a spectrum picture, left to right from where the time
-// view's first text starts, in the fixed white: the texts name no trace.
-void draw_spectrum_caption(GdkPixmap* strip) {
-  const SpectrumPicture& spectrum = last_spectrum();
-  const SpectrumSettings settings = spectrum.valid ? spectrum.settings : spectrum_settings();
-  const SpectrumCaption caption = spectrum_caption(settings, spectrum.valid ? spectrum.rate : dSampleRate);
-  constexpr int kGap = 12;
-  int x = caption_channel_left(kTraceC1);
-  for (const std::string& text : caption.texts) {
-    pango_layout_set_text(layout, text.c_str(), -1);
-    gdk_draw_layout(strip, gcbeyaz, x, kCaptionTextTop, layout);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    x += width + kGap;
-  }
-}
-
-// A fresh 321 x 20 grey strip for the screen's drawable, with the four scale
-// texts on it (caller unrefs).
-GdkPixmap* draw_caption_strip() {
+// A fresh 321 x 20 grey strip for the screen's drawable, with the picture's
+// scale texts on it (caller unrefs).
+GdkPixmap* draw_caption_strip(const Picture& picture) {
   GtkWidget* image1 = lookup_widget(MainWin, "image1");
   GdkWindow* window = image1 ? gtk_widget_get_window(image1) : nullptr;
   // Before image1 is realized, Ipixmap (made for the same screen) gives the depth.
@@ -82,31 +56,33 @@ GdkPixmap* draw_caption_strip() {
   gdk_draw_rectangle(strip, grey, TRUE, 0, 0, kScreenWidth, kCaptionHeight);
   g_object_unref(grey);
 
-  if (shown_view() == View::Spectrum) {
-    draw_spectrum_caption(strip);
+  const char* prefix[kTraceCount];
+  for (int t = 0; t < kTraceCount; ++t) prefix[t] = kChannels[t].caption;
+  const CaptionTexts caption = caption_texts(picture, prefix);
+  if (caption.spectrum) {
+    // The scales of a spectrum picture, left to right from where the time
+    // view's first text starts, in the fixed white: the texts name no trace.
+    constexpr int kGap = 12;
+    int x = caption_channel_left(kTraceC1);
+    for (const std::string& text : caption.spectrum_texts) {
+      draw_caption_text(strip, text, x, gcbeyaz);
+      int width = 0, height = 0;
+      pango_layout_get_pixel_size(layout, &width, &height);
+      x += width + kGap;
+    }
     return strip;
   }
   // The scale readings are symbols, the same in every language, so they are
   // not translated. The colours are looked at now: they may change at any time.
   for (int t = 0; t < kTraceCount; ++t)
-    draw_caption_text(strip, kChannels[t].caption, kChannels[t].scale_combo, caption_channel_left(t),
-                      *kChannels[t].gc);
-  // An X-Y picture has no time axis: its caption says so where the time
-  // base stands.
-  if (last_picture_samples().valid && last_picture_samples().view == View::XY) {
-    pango_layout_set_text(layout, view_name(View::XY), -1);
-    gdk_draw_layout(strip, gcbeyaz, kCaptionTimeLeft, kCaptionTextTop, layout);
-  } else {
-    draw_caption_text(strip, "Zmn:", "CBZolcek", kCaptionTimeLeft, gcbeyaz);
-  }
+    draw_caption_text(strip, caption.trace[t], caption_channel_left(t), *kChannels[t].gc);
+  draw_caption_text(strip, caption.time, kCaptionTimeLeft, gcbeyaz);
   return strip;
 }
 
 // The screen with its caption strip as one 321 x 321 RGB picture (caller
-// unrefs).
-GdkPixbuf* compose_picture() {
-  // A picture found while the window was hidden is drawn first.
-  bring_screen_up_to_date();
+// unrefs). The screen is up to date (picture_to_save).
+GdkPixbuf* compose_picture(const Picture& shown) {
   GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kPictureHeight);
   if (cursor_mode() == CursorMode::Off) {
     gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
@@ -118,7 +94,7 @@ GdkPixbuf* compose_picture() {
     gdk_pixbuf_get_from_drawable(picture, screen, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     g_object_unref(screen);
   }
-  GdkPixmap* strip = draw_caption_strip();
+  GdkPixmap* strip = draw_caption_strip(shown);
   gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, kScreenHeight, kScreenWidth, kCaptionHeight);
   g_object_unref(strip);
   return picture;
@@ -280,48 +256,13 @@ bool write_picture(const gchar* folder, const SaveControls& controls, bool with_
   }
 }
 
-// How the last picture was taken: the settings its tick noted with it (the
-// controls may have changed since; before any picture, the controls as they
-// are) and the read-out's values of it.
-TakenWith taken_with_picture() {
-  TakenWith taken;
+// How the picture was taken, with the time of the save.
+TakenWith taken_with_picture(const Picture& picture) {
   GDateTime* now = g_date_time_new_now_local();
   gchar* created = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S%:z");
-  taken.created = created ? created : "";
+  TakenWith taken = picture_taken_with(picture, created ? created : "");
   g_free(created);
   g_date_time_unref(now);
-
-  const PictureSamples& picture = last_picture_samples();
-  const PictureSettings settings = picture.valid ? picture.settings : settings_now();
-  taken.source = settings.source;
-  taken.sample_rate = picture.valid ? picture.rate : dSampleRate;
-  taken.view = picture.valid ? picture.view : View::Time;
-  taken.time_per_div = settings.time_per_div;
-  for (int t = 0; t < kTraceCount; ++t) taken.volts_per_div[t] = settings.volts_per_div[t];
-  taken.math_function = picture.valid && picture.on[kTraceMath] ? picture.math_function : GetFuncNo();
-  taken.reference_volts = settings.reference_volts;
-  taken.trigger = settings.trigger;
-  taken.cursors = cursor_values();
-  const ReadoutValues& shown = readout_values();
-  for (int t = 0; t < kTraceCount; ++t) {
-    taken.on[t] = picture.valid && picture.on[t];
-    if (shown.on[t]) taken.readout[t] = shown.trace[t];
-  }
-
-  if (shown_view() == View::Spectrum) {
-    const SpectrumPicture& spectrum = last_spectrum();
-    taken.view = View::Spectrum;
-    taken.spectrum = spectrum.valid ? spectrum.settings : spectrum_settings();
-    if (spectrum.valid) {
-      taken.sample_rate = spectrum.rate;
-      taken.reference_volts = spectrum.reference_volts;
-      taken.math_function = spectrum.math_function;
-    }
-    for (int t = 0; t < kTraceCount; ++t) {
-      taken.on[t] = spectrum.valid && spectrum.on[t];
-      taken.peak[t] = spectrum.peak[t];
-    }
-  }
   return taken;
 }
 
@@ -382,13 +323,15 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
 
   // Encoded in memory first: the file is then written in one go, and only
   // when the whole picture is there does it take the name.
-  GdkPixbuf* picture = compose_picture();
+  // The picture on the screen, its header and its rows: one frame.
+  const Picture shown = picture_to_save();
+  GdkPixbuf* picture = compose_picture(shown);
   gchar* bytes = nullptr;
   gsize size = 0;
   GError* error = nullptr;
   std::string name;
   int used = controls.counter;
-  const TakenWith taken = taken_with_picture();
+  const TakenWith taken = taken_with_picture(shown);
   const bool with_samples = samples_wanted();
   if (!encode_picture(picture, controls.format, taken, &bytes, &size, &error)) {
     hata_detail(kErrSavePicture, error ? error->message : nullptr);
@@ -399,17 +342,16 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
     std::string message;
     std::string samples_name;
     if (with_samples && taken.view == View::Spectrum) {
-      if (!write_samples_file(folder, samples_file_name(name), spectrum_csv(taken, last_spectrum()),
+      if (!write_samples_file(folder, samples_file_name(name), spectrum_csv(taken, shown.spectrum),
                               controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
         hata_detail(kErrSavePicture, message.c_str());
       else
         samples_name = samples_file_name(name);
     } else if (with_samples) {
-      const PictureSamples& samples = last_picture_samples();
-      if (samples.lost)
+      if (shown.lost)
         hata_detail(kErrSavePicture,
                     _("Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi."));
-      else if (!write_samples_file(folder, samples_file_name(name), samples_csv(taken, samples),
+      else if (!write_samples_file(folder, samples_file_name(name), samples_csv(taken, shown),
                                    controls.numbered ? ExistingName::kKeep : ExistingName::kReplace,
                                    &message))
         hata_detail(kErrSavePicture, message.c_str());

@@ -122,3 +122,19 @@ TakenWith picture_taken_with(const Picture& p, const std::string& created) {
   }
   return taken;
 }
+
+void take_readout(Picture& p, const std::optional<double> frequency_hz[kTraceCount]) {
+  const double volts = p.settings.reference_volts;
+  for (int t = 0; t < kTraceCount; ++t) {
+    TraceReadout& r = p.readout[t];
+    r = TraceReadout{};
+    if (!p.on[t]) continue;
+    if (const std::optional<Levels>& l = p.levels[t]) {
+      r.peak_to_peak_volts = l->peak_to_peak() * volts;
+      r.rms_volts = l->rms * volts;
+      r.mean_volts = l->mean * volts;
+    }
+    r.frequency_hz = frequency_hz[t];
+  }
+  p.measured = true;
+}

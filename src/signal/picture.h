@@ -142,3 +142,8 @@ CursorValues picture_cursor_values(const Picture& picture);
 // (taken_with.h): `created` is the save's time text.
 struct TakenWith;
 TakenWith picture_taken_with(const Picture& picture, const std::string& created);
+
+// ---- measuring ----
+// The read-out's values of the picture from its levels (sample units, times
+// its reference voltage) and each trace's frequency; marks it measured.
+void take_readout(Picture& picture, const std::optional<double> frequency_hz[kTraceCount]);

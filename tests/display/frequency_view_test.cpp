@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "display/frame.h"
 #include "display/refresh.h"
+#include "display/settings.h"
 #include "display/view_choice.h"
 #include "display_fixture.h"
 #include "signal/i18n.h"
@@ -141,8 +143,8 @@ TEST_F(SpectrumView, KnownSignalIsDrawnAndReadAtItsFrequenciesAndLevels) {
   bDurdur = 0;
   display_test::fill_rings([](int32_t) { return 0.3f; }, [](int32_t) { return 0.3f; });
   EXPECT_TRUE(TimeOutFunc(nullptr));
-  EXPECT_TRUE(last_spectrum().valid);
-  EXPECT_FALSE(last_spectrum().peak[kTraceC1]) << "a constant has no peak";
+  EXPECT_TRUE(last_picture().spectrum.valid);
+  EXPECT_FALSE(last_picture().spectrum.peak[kTraceC1]) << "a constant has no peak";
   bDurdur = 1;
 
   display_test::set_combo("CBView", 0);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "display/colours.h"
+#include "display/frame.h"
 #include "display/refresh.h"
 #include "display_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(ReadoutTest, KeepsTheSamplesOfTheLastPicture) {
   display_test::set_toggle("TBK1ac", true);
   display_test::set_toggle("TBK3ac", true);
   ASSERT_TRUE(TimeOutFunc(nullptr));
-  const PictureSamples& kept = last_picture_samples();
+  const Picture& kept = last_picture_samples();
   ASSERT_TRUE(kept.valid);
   EXPECT_EQ(kept.rate, 48000);
   ASSERT_EQ(kept.count, 480);

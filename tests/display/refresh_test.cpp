@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "display/frame.h"
 #include "display/readout.h"
 #include "display_fixture.h"
 

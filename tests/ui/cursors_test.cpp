@@ -15,7 +15,7 @@
 #include "capture/ring.h"
 #include "core/channel_table.h"
 #include "core/state.h"
-#include "display/readout.h"
+#include "display/frame.h"
 #include "signal/geometry.h"
 #include "signal/measure.h"
 #include "support/gtk_support.h"
@@ -115,7 +115,7 @@ class CursorsOnTheSignal : public ::testing::Test {
     // A picture of the signal itself (a stream begins with silence).
     ASSERT_TRUE(test::pump_until(
         [] {
-          const PictureSamples& p = last_picture_samples();
+          const Picture& p = last_picture_samples();
           if (!p.valid || p.lost || p.trace[kTraceC1].empty()) return false;
           return *std::max_element(p.trace[kTraceC1].begin(), p.trace[kTraceC1].end()) > 0.4f;
         },

@@ -1,0 +1,43 @@
+// The interface every view of the screen implements (the time view, X-Y and
+// the spectrum): from the rings and one tick's settings it takes the picture
+// the frame shows, and paints that picture into the screen pixmap. The frame
+// driver (display/refresh.h) is the only module that knows every view: it
+// reads the settings, asks the chosen view, copies the background once,
+// lets the view paint, keeps the Picture (display/frame.h) for the read-out,
+// the cursors and a save, and copies the screen onto the window once. A new
+// view implements this interface and takes its place in the driver's table.
+//
+// GTK main thread only.
+#pragma once
+
+#include <optional>
+
+#include "signal/picture.h"
+#include "signal/ring_cell.h"
+
+class ScreenView {
+ public:
+  virtual ~ScreenView() = default;
+
+  // The picture this frame shows, from the samples behind `at` (the tick's
+  // one load of the capture's position) drawn with `settings`; none when the
+  // screen keeps its last picture (nothing triggered). `tick`: a tick of the
+  // running refresh, which moves the trigger modes on; otherwise a redraw
+  // while capture is stopped, which changes no state.
+  virtual std::optional<Picture> take(const ScopeSettings& settings, const RingPosition& at, bool tick) = 0;
+
+  // True when the screen pixmap holds `picture` already, exactly as paint
+  // would draw it (the driver then draws nothing).
+  virtual bool painted_already(const Picture&) const { return false; }
+
+  // Draws `picture` into Ipixmap over the background the driver copied there.
+  virtual void paint(const Picture& picture) = 0;
+
+  // Capture (re)started: trigger modes and averages start over.
+  virtual void restart() {}
+
+  // True while a tick without a picture means "no trigger yet" (the read-out
+  // may say it waits); false for a view that needs no trigger or a picture
+  // that stays (Single's).
+  virtual bool waits_for_trigger() const { return false; }
+};

@@ -1,0 +1,249 @@
+#include "display/time_view.h"
+
+#include <gtk/gtk.h>
+
+#include <climits>
+#include <cstring>
+
+#include "core/channel_table.h"
+#include "core/state.h"
+#include "display/plot.h"
+#include "signal/geometry.h"
+#include "signal/trigger.h"
+
+namespace {
+
+void draw_marker(int trace, int16_t position) {
+  MarkerPoint v[4];
+  int count = 0;
+  marker_vertices(trace, position, v, &count);
+  GdkPoint points[4];
+  for (int i = 0; i < count; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
+  GdkGC* gc = *kChannels[trace].gc;
+  gdk_draw_polygon(Ipixmap, gc, TRUE, points, count);
+  if (trace == kTraceMath) {
+    const int c = kAxisRow - position;
+    gdk_draw_point(Ipixmap, gc, 18, c);
+    gdk_draw_point(Ipixmap, gc, kMarginColumns - 1, c);
+  }
+}
+
+void draw_axis(int trace, int16_t position) {
+  const int y = kAxisRow - position;
+  gdk_draw_line(Ipixmap, *kChannels[trace].gc, kTraceLeft, y, kTraceRight, y);
+}
+
+void draw_channel_trace(const Picture& p, int trace, int mode) {
+  const Channel& channel = kChannels[trace];
+  const ScopeSettings& s = p.settings;
+  const bool expand = s.samples_on_screen > kTraceColumns;
+  const int16_t pos = s.position[trace];
+  GdkGC* gc = *channel.gc;
+  const float scale = s.pixels_per_volt[trace];
+  if (channel.ring) {
+    if (expand)
+      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start);
+    else
+      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start);
+  } else if (expand) {
+    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function);
+  } else {
+    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function);
+  }
+}
+
+bool triggered(const Picture& p) { return p.state != TriggerState::free_running; }
+
+// The level's row and the trigger point's column of the modes with a level
+// (INT_MIN where a marker is not drawn).
+void trigger_marks(const Picture& p, int32_t* level_row, int32_t* point_column) {
+  *level_row = INT_MIN;
+  *point_column = INT_MIN;
+  const ScopeSettings& s = p.settings;
+  if (!uses_level(s.trigger.mode)) return;
+  const int ch = s.trigger.channel;
+  const TriggerSearch search =
+      trigger_search_for(s.trigger, s.samples_on_screen, s.samples_per_pixel, s.pixels_per_volt[ch],
+                         static_cast<float>(s.reference_volts));
+  *level_row = trace_row(
+      search.level, RowScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[ch], s.position[ch]});
+  if (triggered(p)) *point_column = trigger_marker_column(s.trigger.position_percent);
+}
+
+// Everything a time picture is drawn from. The samples are those from
+// `start` on: a window of the ring that the capture has finished writing
+// does not change until the capture comes round the ring, long after the
+// next tick.
+struct PictureInputs {
+  int32_t start;
+  int32_t count;
+  float samples_per_pixel;
+  float pixels_per_sample;
+  float volts;
+  int32_t position[kTraceCount];
+  float scale[kTraceCount];
+  guint32 colour[kTraceCount];
+  GdkPixmap* background;
+  GdkPixmap* target;
+  unsigned switches;  // bits: trace on, points, lines per trace; markers; axes
+  int math_function;
+  int32_t trigger_channel;
+  int32_t level_row;     // INT_MIN: no level marker
+  int32_t point_column;  // INT_MIN: no trigger point marker
+
+  bool operator==(const PictureInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+constexpr unsigned kMarkersBit = 1u << (3 * kTraceCount);
+constexpr unsigned kAxesBit = kMarkersBit << 1;
+
+guint32 foreground(GdkGC* gc) {
+  if (!gc) return 0;
+  GdkGCValues v;
+  gdk_gc_get_values(gc, &v);  // GDK keeps these on the client side: no round trip
+  return v.foreground.pixel;
+}
+
+PictureInputs inputs_of(const Picture& p) {
+  const ScopeSettings& s = p.settings;
+  PictureInputs in;
+  std::memset(&in, 0, sizeof in);  // the padding too, for the comparison
+  in.start = p.start;
+  in.count = s.samples_on_screen;
+  in.samples_per_pixel = s.samples_per_pixel;
+  in.pixels_per_sample = s.pixels_per_sample;
+  in.volts = static_cast<float>(s.reference_volts);
+  for (int t = 0; t < kTraceCount; ++t) {
+    in.position[t] = s.position[t];
+    in.scale[t] = s.pixels_per_volt[t];
+    in.colour[t] = foreground(*kChannels[t].gc);
+    if (s.on[t]) in.switches |= 1u << (3 * t);
+    if (s.points[t]) in.switches |= 2u << (3 * t);
+    if (s.lines[t]) in.switches |= 4u << (3 * t);
+  }
+  if (s.zero_markers) in.switches |= kMarkersBit;
+  if (s.zero_axes) in.switches |= kAxesBit;
+  in.math_function = s.on[kTraceMath] ? static_cast<int>(s.math_function) + 1 : 0;
+  in.background = APaktif;
+  in.target = Ipixmap;
+  in.trigger_channel = s.trigger.channel;
+  trigger_marks(p, &in.level_row, &in.point_column);
+  return in;
+}
+
+class TimeView final : public ScreenView {
+ public:
+  std::optional<Picture> take(const ScopeSettings& settings, const RingPosition& at, bool tick) override;
+  bool painted_already(const Picture& picture) const override {
+    return painted_valid_ && inputs_of(picture) == painted_;
+  }
+  void paint(const Picture& picture) override;
+  void restart() override {
+    run_.armed(g_get_monotonic_time());
+    painted_valid_ = false;
+  }
+  bool waits_for_trigger() const override { return !run_.captured(); }
+
+ private:
+  // What the trigger modes remember from tick to tick.
+  TriggerRun run_;
+  // Where the last picture lies, for Single's picture drawn again while
+  // capture is stopped.
+  bool kept_valid_ = false;
+  int32_t kept_start_ = 0;
+  int32_t kept_offset_ = 0;
+  bool kept_triggered_ = false;
+  // The inputs of the picture last painted.
+  PictureInputs painted_{};
+  bool painted_valid_ = false;
+};
+
+std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition& at, bool tick) {
+  const int32_t write_index = at.write_index;
+  const int32_t n = s.samples_on_screen;
+  const TriggerSettings& trigger = s.trigger;
+  TriggerOutcome found;
+  TickShows shows = TickShows::nothing;
+  if (run_.captured() && trigger.mode == TriggerMode::single) {
+    // Single keeps its picture: no search, and no tick draws until the
+    // capture has stopped.
+    if (tick || !kept_valid_) return std::nullopt;
+    found = {kept_triggered_, add17bit(kept_start_, kept_offset_), kept_start_};
+    shows = TickShows::captured;
+  } else {
+    const TriggerSearch search =
+        trigger_search_for(trigger, n, s.samples_per_pixel, s.pixels_per_volt[trigger.channel],
+                           static_cast<float>(s.reference_volts));
+    found = search_trigger(*kChannels[trigger.channel].ring, write_index, n, search);
+    const double span_s = s.rate > 0 ? n / s.rate : 0;
+    if (tick)
+      shows = run_.tick(trigger.mode, found.triggered, g_get_monotonic_time(), span_s);
+    else if (found.triggered)
+      shows = TickShows::triggered;
+    else if (trigger.mode == TriggerMode::automatic)
+      shows = TickShows::free_run;
+  }
+  // No picture: the screen keeps its last one.
+  if (shows == TickShows::nothing) return std::nullopt;
+  // Auto without a trigger: the newest samples, untriggered.
+  const bool is_triggered = shows != TickShows::free_run;
+  Picture p;
+  p.valid = true;
+  p.view = View::Time;
+  p.state = shows == TickShows::free_run   ? TriggerState::free_running
+            : shows == TickShows::captured ? TriggerState::captured
+                                           : TriggerState::triggered;
+  p.settings = s;
+  p.rate = s.rate;
+  for (int t = 0; t < kTraceCount; ++t) p.on[t] = s.on[t];
+  p.math_function = s.on[kTraceMath] ? s.math_function : MathFunction::c1_plus_c2;
+  p.start = is_triggered ? found.window_start : sub17bit(write_index, n);
+  p.count = n < 0 ? 0 : n > kRingSize ? kRingSize : n;
+  p.trigger_offset = is_triggered ? sub17bit(found.trigger_point, found.window_start) : 0;
+  p.write_index = write_index;
+  p.frames = at.frames;
+  p.clears = rings_cleared;
+  kept_valid_ = true;
+  kept_start_ = p.start;
+  kept_offset_ = p.trigger_offset;
+  kept_triggered_ = is_triggered;
+  return p;
+}
+
+void TimeView::paint(const Picture& p) {
+  painted_ = inputs_of(p);
+  painted_valid_ = Ipixmap != nullptr;
+  const ScopeSettings& s = p.settings;
+  // C1, C2, then math on top, each with its marker and axis under its trace.
+  for (int t = 0; t < kTraceCount; ++t) {
+    if (!s.on[t]) continue;
+    if (s.zero_markers) draw_marker(t, s.position[t]);
+    if (s.zero_axes) draw_axis(t, s.position[t]);
+    if (s.points[t]) draw_channel_trace(p, t, 0);
+    if (s.lines[t]) draw_channel_trace(p, t, 1);
+  }
+  if (!uses_level(s.trigger.mode)) return;
+  // The trigger point and level markers, in the trigger channel's colour.
+  GdkGC* gc = *kChannels[s.trigger.channel].gc;
+  MarkerPoint v[3];
+  GdkPoint points[3];
+  const auto fill = [&] {
+    for (int i = 0; i < 3; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
+    gdk_draw_polygon(Ipixmap, gc, TRUE, points, 3);
+  };
+  int32_t level_row = 0, point_column = 0;
+  trigger_marks(p, &level_row, &point_column);
+  if (point_column != INT_MIN) {
+    trigger_point_marker_vertices(point_column, v);
+    fill();
+  }
+  level_marker_vertices(level_row, v);
+  fill();
+}
+
+}  // namespace
+
+ScreenView& time_view() {
+  static TimeView view;
+  return view;
+}
