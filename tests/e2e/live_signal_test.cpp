@@ -1138,5 +1138,54 @@ INSTANTIATE_TEST_SUITE_P(States, Closing,
                            return std::string(info.param.name);
                          });
 
+// A signal whose amplitude changes from frame to frame: a 1 kHz sine with a
+// 2 Hz tremolo. Each saved file's header values are those of its own rows,
+// and the read-out after Stop shows them too; the read-out measuring only
+// four times a second must not make a header describe an older picture.
+class Tremolo : public TriggerModes {
+ protected:
+  Tremolo() : TriggerModes("sine 1000 vol 0.5 tremolo 2 80") {}
+};
+
+// "0.70 V", "705 mV" as volts.
+double volts_of(const std::string& text) {
+  char unit[8] = "";
+  double value = 0;
+  if (std::sscanf(text.c_str(), "%lf %7s", &value, unit) != 2) return -1;
+  return std::string(unit) == "mV" ? value / 1000 : value;
+}
+
+TEST_F(Tremolo, EverySavedHeaderDescribesItsOwnRowsAndSoDoesTheReadoutAfterStop) {
+  run("set-active TBK1ac 1");
+  run("set-active CHBornekkaydet 1");
+  for (int round = 1; round <= 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    start_capture();
+    ASSERT_TRUE(wait_frames(3 + round));  // a different point of the tremolo each round
+    run("click Bdur");
+    char file[32];
+    std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+    save();
+    std::ifstream csv(dir_ + "/" + file + ".csv");
+    std::string line, header;
+    while (std::getline(csv, line) && line.rfind("# ", 0) == 0)
+      if (line.rfind("# Ondulo:C1PeakToPeak: ", 0) == 0) header = line.substr(23);
+    ASSERT_EQ(line, "time_s,C1_V");
+    double top = -100, bottom = 100, t = 0, v = 0;
+    int rows = 0;
+    while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf", &t, &v) == 2) {
+      top = std::max(top, v);
+      bottom = std::min(bottom, v);
+      ++rows;
+    }
+    ASSERT_GT(rows, 0);
+    const double rows_peak_to_peak = top - bottom;
+    // The header's three digits against the rows' own peak to peak.
+    EXPECT_NEAR(volts_of(header), rows_peak_to_peak, 0.006 * rows_peak_to_peak + 1e-4)
+        << "header " << header << ", rows " << rows_peak_to_peak << " V";
+    EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1tt", header}}, 30), "") << "the read-out after Stop";
+  }
+}
+
 }  // namespace
 }  // namespace e2e
