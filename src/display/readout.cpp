@@ -87,12 +87,15 @@ void set_headers(const char* frequency, const char* second, const char* third, c
 }
 
 TriggerState shown_state = TriggerState::armed;
+const char* shown_state_text = "";  // what Ltetik says, untranslated
 
 void set_state(TriggerState state, View view) {
   values.waiting = state == TriggerState::waiting;
-  const char* text = trigger_state_text(state, view);
-  set_text("Ltetik", *text ? _(text) : "");
   shown_state = state;
+  const char* text = trigger_state_text(state, view);
+  if (std::string(text) == shown_state_text) return;
+  shown_state_text = text;
+  set_text("Ltetik", *text ? _(text) : "");
 }
 
 // The values of the last picture (measured) in the rows.

@@ -185,7 +185,9 @@ gboolean TimeOutFunc(gpointer) {
   if (bDurdur != 0) {
     if (dispatching_refresh_timer()) refresh_source = 0;
     bring_screen_up_to_date();
-    readout_stopped();
+    // A closed window has released its drawing resources and is going: its
+    // labels are no more to be set.
+    if (Ipixmap) readout_stopped();
     return FALSE;
   }
   // The one acquire load of the write index: every sample before it is
