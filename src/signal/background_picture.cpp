@@ -1,5 +1,6 @@
 #include "signal/background_picture.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -19,8 +20,8 @@ constexpr SchemeColours kSchemeColours[kSchemes] = {
 
 class RolePainter {
  public:
-  explicit RolePainter(BackgroundRole* roles) : roles_(roles) {}
-  void set(int x, int y, BackgroundRole role) { roles_[y * kScreenWidth + x] = role; }
+  RolePainter(BackgroundRole* roles, int width) : roles_(roles), width_(width) {}
+  void set(int x, int y, BackgroundRole role) { roles_[y * width_ + x] = role; }
   void row(int y, int x0, int x1, BackgroundRole role) {
     for (int x = x0; x <= x1; ++x) set(x, y, role);
   }
@@ -30,11 +31,16 @@ class RolePainter {
 
  private:
   BackgroundRole* roles_;
+  int width_;
 };
 
 // m = 1..49 without the multiples of five: five ticks to a division, none on a
 // division line.
 bool is_tick_step(int m) { return m % 5 != 0; }
+
+// Where tick m lies from the field's top or left edge: a fifth of a division
+// apart (6 pixels at 300), truncated where a division is no multiple of five.
+int tick_offset(int m, const ScreenGeometry& g) { return m * g.division / 5; }
 
 }  // namespace
 
@@ -53,55 +59,62 @@ uint32_t scheme_colour(Scheme scheme, BackgroundRole role) {
   return c.field;
 }
 
-void paint_background_roles(int style, BackgroundRole* roles) {
+void paint_background_roles(int style, BackgroundRole* roles, const ScreenGeometry& g) {
   using R = BackgroundRole;
-  RolePainter p(roles);
-  const int right = kScreenWidth - 1;    // 320
-  const int bottom = kScreenHeight - 1;  // 300
+  RolePainter p(roles, g.width());
+  const int left = g.trace_left();
+  const int right = g.width() - 1;  // the frame's column, 320 at 300
+  const int bottom = g.bottom();
+  const int d = g.division;
+  const int half_tick = g.scaled(2);  // ticks of 5 pixels at 300
 
   for (int y = 0; y <= bottom; ++y) p.row(y, 0, right, R::field);
-  for (int y = 0; y <= bottom; ++y) p.row(y, 0, kMarginColumns - 1, R::margin);
+  for (int y = 0; y <= bottom; ++y) p.row(y, 0, left - 1, R::margin);
 
-  p.row(0, kTraceLeft, right, R::grid);
-  p.row(bottom, kTraceLeft, right, R::grid);
-  p.column(kTraceLeft, 0, bottom, R::grid);
+  p.row(0, left, right, R::grid);
+  p.row(bottom, left, right, R::grid);
+  p.column(left, 0, bottom, R::grid);
   p.column(right, 0, bottom, R::grid);
 
   if (style >= 2) {
     for (int k = 0; k <= kDivisions; ++k) {
-      p.column(kTraceLeft + kDivisionPixels * k, 0, bottom, R::grid);
-      p.row(kDivisionPixels * k, kTraceLeft, right, R::grid);
+      p.column(left + d * k, 0, bottom, R::grid);
+      p.row(d * k, left, right, R::grid);
     }
   }
+  const int centre = g.centre_column(), axis = g.axis_row();
   if (style >= 1) {
-    p.column(170, 0, bottom, R::axis);
-    p.row(kAxisRow, kTraceLeft, right, R::axis);
+    p.column(centre, 0, bottom, R::axis);
+    p.row(axis, left, right, R::axis);
   }
   if (style >= 3) {
     for (int m = 1; m <= 49; ++m) {
       if (!is_tick_step(m)) continue;
-      p.row(6 * m, 168, 172, R::axis);
-      p.column(kTraceLeft + 6 * m, kAxisRow - 2, kAxisRow + 2, R::axis);
+      p.row(tick_offset(m, g), centre - half_tick, centre + half_tick, R::axis);
+      p.column(left + tick_offset(m, g), axis - half_tick, axis + half_tick, R::axis);
     }
   }
   if (style == 4) {
-    p.row(60, kTraceLeft, right, R::axis);
-    p.row(240, kTraceLeft, right, R::axis);
+    // Three divisions above and below the centre axis.
+    const int upper = 2 * d, lower = 8 * d;
+    p.row(upper, left, right, R::axis);
+    p.row(lower, left, right, R::axis);
     for (int m = 1; m <= 49; ++m) {
       if (!is_tick_step(m)) continue;
-      p.column(kTraceLeft + 6 * m, 58, 62, R::axis);
-      p.column(kTraceLeft + 6 * m, 238, 242, R::axis);
+      p.column(left + tick_offset(m, g), upper - half_tick, upper + half_tick, R::axis);
+      p.column(left + tick_offset(m, g), lower - half_tick, lower + half_tick, R::axis);
     }
   }
 }
 
-void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride) {
-  std::vector<BackgroundRole> roles(kScreenWidth * kScreenHeight);
-  paint_background_roles(style, roles.data());
-  for (int y = 0; y < kScreenHeight; ++y) {
-    uint8_t* out = rgb + y * rowstride;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      uint32_t c = scheme_colour(scheme, roles[y * kScreenWidth + x]);
+void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride, const ScreenGeometry& g) {
+  const int width = g.width(), height = g.height();
+  std::vector<BackgroundRole> roles(static_cast<size_t>(width) * height);
+  paint_background_roles(style, roles.data(), g);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = rgb + static_cast<ptrdiff_t>(y) * rowstride;
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = scheme_colour(scheme, roles[static_cast<size_t>(y) * width + x]);
       out[3 * x + 0] = static_cast<uint8_t>(c >> 16);
       out[3 * x + 1] = static_cast<uint8_t>(c >> 8);
       out[3 * x + 2] = static_cast<uint8_t>(c);

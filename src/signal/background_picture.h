@@ -1,10 +1,12 @@
 // The 25 graticule pictures of the screen, as plain computation.
 //
-// A picture is kScreenWidth x kScreenHeight pixels: a grey margin strip
-// (columns 0..19) for the zero markers and a framed trace field, optionally
-// with centre axes, a 10 x 10 division grid, axis ticks and two extra marked
-// lines. Five grid styles (0..4) times five colour schemes give the 25
-// pictures. No GTK here: callable from any thread; backgrounds.h turns the
+// A picture is the screen's size (kScreenWidth x kScreenHeight at start-up):
+// a grey margin strip (columns 0..19) for the zero markers and a framed trace
+// field, optionally with centre axes, a 10 x 10 division grid, axis ticks and
+// two extra marked lines. Five grid styles (0..4) times five colour schemes
+// give the 25 pictures. At another size (geometry.h) every line lies on the
+// same division as at 300, in the same one-pixel width; the ticks stay five
+// to a division and grow in length with it. No GTK here: callable from any thread; backgrounds.h turns the
 // pictures into pixmaps.
 #pragma once
 
@@ -25,10 +27,11 @@ enum class BackgroundRole : uint8_t { field, margin, grid, axis };
 uint32_t scheme_colour(Scheme scheme, BackgroundRole role);
 
 // Paints the roles of grid style `style` (0..4) into `roles`, row after row,
-// kScreenWidth x kScreenHeight entries, by painting the picture's layers in
-// order (field, margin, frame, division grid, centre axes, axis ticks, extra
+// g.width() x g.height() entries, by painting the picture's layers in order
+// (field, margin, frame, division grid, centre axes, axis ticks, extra
 // lines), each later layer over the earlier ones.
-void paint_background_roles(int style, BackgroundRole* roles);
+void paint_background_roles(int style, BackgroundRole* roles, const ScreenGeometry& g = kStartScreen);
 
 // The finished picture as packed RGB (3 bytes a pixel, `rowstride` bytes a row).
-void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride);
+void fill_background_rgb(int style, Scheme scheme, uint8_t* rgb, int rowstride,
+                         const ScreenGeometry& g = kStartScreen);

@@ -51,9 +51,14 @@ struct CursorPositions {
   int row[2] = {kScreenHeight / 4, kScreenHeight * 3 / 4};
 };
 
+// Where they start on a screen of another size.
+CursorPositions cursor_positions_on(const ScreenGeometry& g);
+// The positions `p` of screen `from` on the same places of screen `to`.
+CursorPositions move_cursors(const CursorPositions& p, const ScreenGeometry& from, const ScreenGeometry& to);
+
 // A column or a row held inside the trace area.
-int clip_cursor_column(int column);
-int clip_cursor_row(int row);
+int clip_cursor_column(int column, const ScreenGeometry& g = kStartScreen);
+int clip_cursor_row(int row, const ScreenGeometry& g = kStartScreen);
 // 0 (A) or 1 (B): the one of the two nearer to `at`; A when both are as near.
 int nearer_cursor(const int (&at_two)[2], int at);
 
@@ -63,34 +68,37 @@ int nearer_cursor(const int (&at_two)[2], int at);
 // trace mapping draws it: with N <= 300 sample i lies on column
 // 20 + i * 300/N; with more, column 20 + c shows offset (c - 1) * N/300
 // (columns 20 and 21 both show the first).
-double column_sample_offset(int column, int32_t samples_on_screen);
+// On a screen of another size, its trace columns stand for the 300.
+double column_sample_offset(int column, int32_t samples_on_screen, const ScreenGeometry& g = kStartScreen);
 // The time of a column from the trigger point (`trigger_offset` samples after
 // the first sample), in seconds, at `rate` samples per second; none without
 // a rate.
-std::optional<double> column_time(int column, int32_t samples_on_screen, int32_t trigger_offset, double rate);
+std::optional<double> column_time(int column, int32_t samples_on_screen, int32_t trigger_offset, double rate,
+                                  const ScreenGeometry& g = kStartScreen);
 // The column that shows the time `seconds` from the trigger point (rounded to
 // the nearest; not held inside the trace area).
-int time_column(double seconds, int32_t samples_on_screen, int32_t trigger_offset, double rate);
+int time_column(double seconds, int32_t samples_on_screen, int32_t trigger_offset, double rate,
+                const ScreenGeometry& g = kStartScreen);
 
 // ---- level ----
 // The level in volts that row `row` stands for on a trace drawn with `scale`
 // (the inverse of trace_row): the level whose row is exactly `row`, so the
 // trace's zero line reads 0 V. A sample drawn on that row lies within one
 // row's volts (1 / pixels_per_volt) below it.
-double row_volts(int row, const RowScale& scale);
+double row_volts(int row, const RowScale& scale, const ScreenGeometry& g = kStartScreen);
 // The row of a level in volts, rounded to the nearest (not held on the screen).
-int volts_row(double volts, const RowScale& scale);
+int volts_row(double volts, const RowScale& scale, const ScreenGeometry& g = kStartScreen);
 
 // ---- X-Y ----
 // The channel 1 level in volts of a column and the channel 2 level of a row
 // of the X-Y view (the inverses of xy_x and xy_y).
-double xy_column_volts(int column, const XYScale& scale);
-double xy_row_volts(int row, const XYScale& scale);
+double xy_column_volts(int column, const XYScale& scale, const ScreenGeometry& g = kStartScreen);
+double xy_row_volts(int row, const XYScale& scale, const ScreenGeometry& g = kStartScreen);
 
 // ---- spectrum ----
 // The level in dBV of a row of the spectrum view with `top_dbv` on row 0
 // (the inverse of level_row).
-double row_dbv(int row, double top_dbv);
+double row_dbv(int row, double top_dbv, const ScreenGeometry& g = kStartScreen);
 
 // What the cursors read, for the read-out and the saved files. In the time
 // view: times from the trigger point in seconds and levels in volts on

@@ -232,29 +232,30 @@ void PowerAverage::add(const float* power) {
 FrequencyAxis log_axis(double rate) { return FrequencyAxis{true, kLogAxisLowHz, rate / 2}; }
 FrequencyAxis linear_axis(double span_hz) { return FrequencyAxis{false, 0, span_hz}; }
 
-double column_frequency(const FrequencyAxis& axis, double c) {
-  const double t = c / (kTraceColumns - 1);
+double column_frequency(const FrequencyAxis& axis, double c, int columns) {
+  const double t = c / (columns - 1);
   if (axis.logarithmic) return axis.low_hz * std::pow(axis.high_hz / axis.low_hz, t);
   return axis.low_hz + (axis.high_hz - axis.low_hz) * t;
 }
 
-int level_row(double dbv, double top_dbv) {
-  const double rows = (top_dbv - dbv) * kDivisionPixels / kDbPerDivision;
-  if (!(rows < kTraceColumns)) return kTraceColumns;  // also NaN and silence
+int level_row(double dbv, double top_dbv, const ScreenGeometry& g) {
+  const double rows = (top_dbv - dbv) * g.division / kDbPerDivision;
+  if (!(rows < g.bottom())) return g.bottom();  // also NaN and silence
   if (rows < 0) return 0;
   return static_cast<int>(std::floor(rows + 0.5));
 }
 
 void map_spectrum(const float* power, int bins, double bin_hz, const FrequencyAxis& axis, double top_dbv,
-                  TracePath* out) {
+                  TracePath* out, const ScreenGeometry& g) {
   out->count = 0;
   if (bins < 2 || !(bin_hz > 0)) return;
   const double last_hz = (bins - 1) * bin_hz;
-  for (int c = 0; c < kTraceColumns; ++c) {
-    const double centre = column_frequency(axis, c);
+  const int columns = g.trace_columns();
+  for (int c = 0; c < columns; ++c) {
+    const double centre = column_frequency(axis, c, columns);
     if (!(centre <= last_hz)) break;
-    const double from = std::max(0.0, column_frequency(axis, c - 0.5)) / bin_hz;
-    const double to = std::min(column_frequency(axis, c + 0.5) / bin_hz, static_cast<double>(bins));
+    const double from = std::max(0.0, column_frequency(axis, c - 0.5, columns)) / bin_hz;
+    const double to = std::min(column_frequency(axis, c + 0.5, columns) / bin_hz, static_cast<double>(bins));
     int first = static_cast<int>(std::ceil(from));
     const int end = static_cast<int>(std::ceil(to));  // bins first..end-1 lie in the column
     double level;
@@ -269,7 +270,7 @@ void map_spectrum(const float* power, int bins, double bin_hz, const FrequencyAx
       const double a = power[below], b = power[below + 1];
       level = a > 0 && b > 0 ? (1 - t) * power_dbv(a) + t * power_dbv(b) : power_dbv((1 - t) * a + t * b);
     }
-    out->points[out->count++] = TracePoint{kTraceLeft + c, level_row(level, top_dbv)};
+    out->points[out->count++] = TracePoint{g.trace_left() + c, level_row(level, top_dbv, g)};
   }
 }
 

@@ -1,6 +1,6 @@
 // The spectrum of a trace, as plain computation: windows, the transform,
 // levels in dBV, the highest peak between bins, power averaging, and the
-// mapping of a spectrum onto the 300 x 300 trace area.
+// mapping of a spectrum onto the trace area (300 x 300 at start-up).
 //
 // Levels are RMS volts as a sine reads them: a sine of amplitude A volts on
 // a bin reads 20 log10(A / sqrt 2) dBV in every window, because each bin is
@@ -122,17 +122,17 @@ constexpr double kLogAxisLowHz = 10;
 FrequencyAxis log_axis(double rate);
 // 0 to `span_hz`.
 FrequencyAxis linear_axis(double span_hz);
-// Frequency at the centre of trace column c (0..299): the axis' low end at
-// column 0, its high end at column 299.
-double column_frequency(const FrequencyAxis& axis, double c);
+// Frequency at the centre of trace column c (0..columns - 1): the axis' low
+// end at column 0, its high end at the last column.
+double column_frequency(const FrequencyAxis& axis, double c, int columns = kTraceColumns);
 
 // Levels: 10 dB per division, `top_dbv` on the top line (row 0), the bottom
-// line (row 300) 100 dB lower.
+// line (row 300, or the bottom of another size) 100 dB lower.
 constexpr double kDbPerDivision = 10;
 constexpr double kDefaultTopDbv = 20;
 // Row of a level, held to 0..300: a level below the bottom (silence is minus
 // infinity) lies on the bottom line, one above the top on the top line.
-int level_row(double dbv, double top_dbv);
+int level_row(double dbv, double top_dbv, const ScreenGeometry& g = kStartScreen);
 
 // The points of the spectrum `power` (bins values, bin i at i * bin_hz) on
 // the trace area: one point per column from column 20 on, showing the
@@ -140,7 +140,7 @@ int level_row(double dbv, double top_dbv);
 // interpolated between the two bins around its centre where it spans no bin.
 // The path ends at the last column below the top bin's frequency.
 void map_spectrum(const float* power, int bins, double bin_hz, const FrequencyAxis& axis, double top_dbv,
-                  TracePath* out);
+                  TracePath* out, const ScreenGeometry& g = kStartScreen);
 
 // "+0.5 dBV", "-60.2 dBV" (one decimal, a sign always; the locale's decimal
 // sign), kNoValue for none.

@@ -46,3 +46,70 @@ constexpr uint32_t kMarginGrey = 0x505050;
 // The about window's picture, 470 x 200 pixels.
 constexpr int kAboutWidth = 470;
 constexpr int kAboutHeight = 200;
+
+// ---- a screen of any size ----
+//
+// The screen keeps ten divisions each way in whole pixels per division; the
+// user's choice of size only sets how many. Every length of the 300-pixel
+// screen above (margin, markers, ticks, caption columns) grows in proportion,
+// truncated, so the geometry of 30 pixels a division is exactly the
+// constants above. Trace positions and pixels per volt stay in pixels of the
+// 300 screen (the sliders and the scales do not change with the size): a
+// picture at another size multiplies them by scale().
+
+// The smallest screen is the one at start-up; the largest fits a maximised
+// window on a 4K display, and bounds what a trace path holds.
+constexpr int kMinDivisionPixels = kDivisionPixels;
+constexpr int kMaxDivisionPixels = 200;
+constexpr int kMaxTraceColumns = kDivisions * kMaxDivisionPixels;
+
+struct ScreenGeometry {
+  int division = kDivisionPixels;  // pixels per division
+
+  // A length of the 300-pixel screen at this size, truncated.
+  constexpr int scaled(int pixels_at_300) const { return pixels_at_300 * division / kDivisionPixels; }
+  // What a position or a row count of the 300-pixel screen is multiplied by.
+  constexpr double scale() const { return static_cast<double>(division) / kDivisionPixels; }
+
+  constexpr int trace_columns() const { return kDivisions * division; }  // also the rows less one
+  constexpr int margin() const { return scaled(kMarginColumns); }
+  constexpr int trace_left() const { return margin(); }
+  constexpr int trace_right() const { return trace_left() + trace_columns() - 1; }
+  constexpr int width() const { return margin() + trace_columns() + 1; }  // the frame's right column
+  constexpr int height() const { return trace_columns() + 1; }
+  constexpr int bottom() const { return trace_columns(); }  // the last row
+  constexpr int axis_row() const { return kDivisions / 2 * division; }
+  constexpr int zero_row() const { return axis_row() + 1; }
+  constexpr int centre_column() const { return trace_left() + kDivisions / 2 * division; }
+  constexpr int position_limit() const { return axis_row(); }  // in rows of this size
+
+  // A saved picture: the screen over a caption strip as high as at 300 (its
+  // texts keep their font), with the texts' columns spread over the width.
+  constexpr int picture_height() const { return height() + kCaptionHeight; }
+  constexpr int caption_channel_left(int trace) const {
+    return trace_left() + scaled(3 + trace * kCaptionChannelStep);
+  }
+  constexpr int caption_time_left() const { return width() - scaled(kScreenWidth - kCaptionTimeLeft); }
+
+  constexpr bool operator==(const ScreenGeometry& o) const { return division == o.division; }
+  constexpr bool operator!=(const ScreenGeometry& o) const { return division != o.division; }
+};
+
+// The screen of start-up: 321 x 301, the constants above.
+constexpr ScreenGeometry kStartScreen{};
+
+// The screen whose trace area is `trace_pixels` square, rounded down to whole
+// pixels per division and held to the sizes above: 600 gives 60 a division,
+// 455 gives 45 (450 pixels), anything below 300 the start-up screen.
+ScreenGeometry screen_for_trace_size(int trace_pixels);
+// The largest screen whose pixmap (width() x height()) fits in `width` x
+// `height` pixels; the start-up screen when even that does not fit.
+ScreenGeometry screen_fitting(int width, int height);
+
+static_assert(kStartScreen.width() == kScreenWidth && kStartScreen.height() == kScreenHeight &&
+                  kStartScreen.trace_left() == kTraceLeft && kStartScreen.trace_right() == kTraceRight &&
+                  kStartScreen.axis_row() == kAxisRow && kStartScreen.zero_row() == kZeroRow &&
+                  kStartScreen.position_limit() == kPositionLimit &&
+                  kStartScreen.caption_channel_left(2) == caption_channel_left(2) &&
+                  kStartScreen.caption_time_left() == kCaptionTimeLeft,
+              "the start-up screen is the 321 x 301 one");

@@ -24,13 +24,19 @@ bool time_base_span_ms(int index, double* span_ms) {
 bool compute_time_base(double sample_rate, int index, TimeBase* out) {
   double span_ms;
   if (!time_base_span_ms(index, &span_ms)) return false;
-  const int32_t n = static_cast<int32_t>(std::trunc(sample_rate * span_ms / 1000.0));
-  out->samples = n;
-  // 300 / 0 has no finite value; nothing draws before the first Start sets a
-  // rate, so 0 stands in for it meanwhile.
-  out->pixels_per_sample = n != 0 ? static_cast<float>(static_cast<double>(kTraceColumns) / n) : 0.0f;
-  out->samples_per_pixel = static_cast<float>(n / static_cast<double>(kTraceColumns));
+  *out =
+      time_base_on_columns(static_cast<int32_t>(std::trunc(sample_rate * span_ms / 1000.0)), kTraceColumns);
   return true;
+}
+
+TimeBase time_base_on_columns(int32_t n, int columns) {
+  TimeBase t;
+  t.samples = n;
+  // columns / 0 has no finite value; nothing draws before the first Start
+  // sets a rate, so 0 stands in for it meanwhile.
+  t.pixels_per_sample = n != 0 ? static_cast<float>(static_cast<double>(columns) / n) : 0.0f;
+  t.samples_per_pixel = static_cast<float>(n / static_cast<double>(columns));
+  return t;
 }
 
 bool volts_scale(int index, float* pixels_per_volt) {

@@ -25,6 +25,11 @@ struct TimeBase {
 // product; both ratios are formed in double and stored as floats.
 bool compute_time_base(double sample_rate, int index, TimeBase* out);
 
+// The same N spread over `columns` trace columns (a screen of another size):
+// Shrink while N <= columns. The trigger keeps the 300-column time base, so
+// every size shows the same samples.
+TimeBase time_base_on_columns(int32_t n, int columns);
+
 // Pixels per volt of volts-per-division entry `index` (0 "20 V/Div" .. 4
 // "1 V/Div", then 5 "500 mV/Div" .. 10 "10 mV/Div"); false for an index
 // outside 0..10.

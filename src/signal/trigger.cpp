@@ -139,46 +139,50 @@ bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s) {
   return static_cast<double>(now - last_trigger) >= wait;
 }
 
-int trigger_marker_column(int percent) {
-  return kTraceLeft + std::clamp(percent, 0, 100) * kTraceColumns / 100;
+int trigger_marker_column(int percent, const ScreenGeometry& g) {
+  return g.trace_left() + std::clamp(percent, 0, 100) * g.trace_columns() / 100;
 }
 
-void trigger_point_marker_vertices(int column, MarkerPoint out[3]) {
-  out[0] = {column - 4, 0};
-  out[1] = {column + 4, 0};
-  out[2] = {column, 6};
+void trigger_point_marker_vertices(int column, MarkerPoint out[3], const ScreenGeometry& g) {
+  out[0] = {column - g.scaled(4), 0};
+  out[1] = {column + g.scaled(4), 0};
+  out[2] = {column, g.scaled(6)};
 }
 
-void level_marker_vertices(int row, MarkerPoint out[3]) {
-  out[0] = {kTraceRight, row - 4};
-  out[1] = {kTraceRight, row + 4};
-  out[2] = {kTraceRight - 6, row};
+void level_marker_vertices(int row, MarkerPoint out[3], const ScreenGeometry& g) {
+  const int right = g.trace_right();
+  out[0] = {right, row - g.scaled(4)};
+  out[1] = {right, row + g.scaled(4)};
+  out[2] = {right - g.scaled(6), row};
 }
 
-void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count) {
+void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count, const ScreenGeometry& g) {
+  // The position's rows at this size, truncated as every row of a trace is.
+  const int rows = static_cast<int>(position * g.scale());
+  const int left = g.scaled(6);
   switch (channel) {
     case 0: {  // triangle resting on the zero level, rising 15 rows
-      const int y = kZeroRow - position;
-      out[0] = {6, y};
-      out[1] = {kTraceLeft, y};
-      out[2] = {6, y - 15};
+      const int y = g.zero_row() - rows;
+      out[0] = {left, y};
+      out[1] = {g.trace_left(), y};
+      out[2] = {left, y - g.scaled(15)};
       *count = 3;
       break;
     }
     case 1: {  // triangle hanging from the zero axis, dropping 14 rows
-      const int y = kAxisRow - position;
-      out[0] = {6, y};
-      out[1] = {kTraceLeft, y};
-      out[2] = {6, y + 14};
+      const int y = g.axis_row() - rows;
+      out[0] = {left, y};
+      out[1] = {g.trace_left(), y};
+      out[2] = {left, y + g.scaled(14)};
       *count = 3;
       break;
     }
     default: {  // arrow head centred on the zero axis
-      const int c = kAxisRow - position;
-      out[0] = {18, c};
-      out[1] = {11, c - 6};
-      out[2] = {6, c};
-      out[3] = {11, c + 6};
+      const int c = g.axis_row() - rows;
+      out[0] = {g.scaled(18), c};
+      out[1] = {g.scaled(11), c - g.scaled(6)};
+      out[2] = {left, c};
+      out[3] = {g.scaled(11), c + g.scaled(6)};
       *count = 4;
       break;
     }

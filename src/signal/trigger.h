@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "signal/geometry.h"
 #include "signal/ring_cell.h"
 
 constexpr int kTriggerCandidates = 3000;
@@ -149,11 +150,14 @@ class TriggerRun {
 // The trigger point and level markers of the modes with a level, in the
 // trigger channel's colour: a small triangle hanging from the top edge at the
 // trigger point's column, and one at the right edge of the trace area
-// pointing left at the level's row.
-int trigger_marker_column(int percent);
-void trigger_point_marker_vertices(int column, MarkerPoint out[3]);
-void level_marker_vertices(int row, MarkerPoint out[3]);
+// pointing left at the level's row. On a screen of another size they grow
+// with it (geometry.h).
+int trigger_marker_column(int percent, const ScreenGeometry& g = kStartScreen);
+void trigger_point_marker_vertices(int column, MarkerPoint out[3], const ScreenGeometry& g = kStartScreen);
+void level_marker_vertices(int row, MarkerPoint out[3], const ScreenGeometry& g = kStartScreen);
 
-// The zero marker of a channel (0 = C1, 1 = C2, 2 = math) at `position`:
-// the filled polygon's vertices; *count gets 3 or 4.
-void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count);
+// The zero marker of a channel (0 = C1, 1 = C2, 2 = math) at `position`
+// (rows of the 300 screen, as the sliders give it): the filled polygon's
+// vertices; *count gets 3 or 4.
+void marker_vertices(int channel, int16_t position, MarkerPoint out[4], int* count,
+                     const ScreenGeometry& g = kStartScreen);

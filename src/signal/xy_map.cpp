@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kAreaRows = kTraceBottom - kTraceTop + 1;
-
 // Liang-Barsky: narrows [t0, t1] of the line's parameter to where
 // p * t <= q holds.
 bool narrow(double p, double q, double* t0, double* t1) {
@@ -38,14 +36,14 @@ size_t slot_of(uint64_t key) {
 
 }  // namespace
 
-bool clip_to_trace_area(double* x0, double* y0, double* x1, double* y1) {
+bool clip_to_trace_area(double* x0, double* y0, double* x1, double* y1, const ScreenGeometry& g) {
   if (std::isnan(*x0) || std::isnan(*y0) || std::isnan(*x1) || std::isnan(*y1)) return false;
   // Places beyond the hold of xy_nearest keep the arithmetic finite.
   for (double* v : {x0, y0, x1, y1}) *v = *v < -16384.0 ? -16384.0 : *v > 16384.0 ? 16384.0 : *v;
   const double dx = *x1 - *x0, dy = *y1 - *y0;
   double t0 = 0, t1 = 1;
-  if (!narrow(-dx, *x0 - kTraceLeft, &t0, &t1) || !narrow(dx, kTraceRight - *x0, &t0, &t1) ||
-      !narrow(-dy, *y0 - kTraceTop, &t0, &t1) || !narrow(dy, kTraceBottom - *y0, &t0, &t1))
+  if (!narrow(-dx, *x0 - g.trace_left(), &t0, &t1) || !narrow(dx, g.trace_right() - *x0, &t0, &t1) ||
+      !narrow(-dy, *y0 - kTraceTop, &t0, &t1) || !narrow(dy, g.bottom() - *y0, &t0, &t1))
     return false;
   const double sx = *x0, sy = *y0;
   if (t1 < 1) *x1 = sx + t1 * dx, *y1 = sy + t1 * dy;
@@ -53,16 +51,24 @@ bool clip_to_trace_area(double* x0, double* y0, double* x1, double* y1) {
   return true;
 }
 
-XYFigure::XYFigure()
-    : lit_(static_cast<size_t>(kTraceColumns) * kAreaRows, 0),
+XYFigure::XYFigure(const ScreenGeometry& g)
+    : screen_(g),
+      lit_(static_cast<size_t>(g.trace_columns()) * (g.bottom() - kTraceTop + 1), 0),
       drawn_lines_(size_t{1} << kDrawnLineBits, kNoLine) {
   points_.reserve(4096);
   segments_.reserve(4096);
 }
 
+void XYFigure::set_screen(const ScreenGeometry& g) {
+  clear();
+  if (g == screen_) return;
+  screen_ = g;
+  lit_.assign(static_cast<size_t>(g.trace_columns()) * (g.bottom() - kTraceTop + 1), 0);
+}
+
 void XYFigure::clear() {
   for (const TracePoint& p : points_)
-    lit_[static_cast<size_t>(p.y - kTraceTop) * kTraceColumns + (p.x - kTraceLeft)] = 0;
+    lit_[static_cast<size_t>(p.y - kTraceTop) * screen_.trace_columns() + (p.x - screen_.trace_left())] = 0;
   points_.clear();
   for (const XYSegment& s : segments_) drawn_lines_[slot_of(segment_key(s.from, s.to))] = kNoLine;
   segments_.clear();
@@ -81,8 +87,8 @@ void XYFigure::light_line(TracePoint a, TracePoint b) {
 }
 
 void XYFigure::add_long_line(double x0, double y0, double x1, double y1, TracePoint a, TracePoint b) {
-  if (!in_trace_area(a.x, a.y) || !in_trace_area(b.x, b.y)) {
-    if (!clip_to_trace_area(&x0, &y0, &x1, &y1)) return;
+  if (!in_trace_area(a.x, a.y, screen_) || !in_trace_area(b.x, b.y, screen_)) {
+    if (!clip_to_trace_area(&x0, &y0, &x1, &y1, screen_)) return;
     a = TracePoint{xy_nearest(x0), xy_nearest(y0)};
     b = TracePoint{xy_nearest(x1), xy_nearest(y1)};
   }

@@ -3,7 +3,9 @@
 // pixels per volt and its own position, around the grid's centre (column
 // 170, row 150). A sample pair becomes the pixel nearest to its place; what
 // falls outside the trace area (columns 20..319, rows 0..300) is clipped,
-// never wrapped: a point there is left out, a line is cut at the edge.
+// never wrapped: a point there is left out, a line is cut at the edge. On a
+// screen of another size (geometry.h) the centre and the trace area are
+// that screen's and the offsets of the 300 screen grow with it.
 //
 // The figure keeps each lit pixel once: short lines (the usual case, a few
 // pixels between neighbouring samples) are set pixel by pixel here, and only
@@ -42,11 +44,15 @@ struct XYScale {
 
 // Where a sample lands, in pixels, before rounding: the column of a channel 1
 // sample and the row of a channel 2 sample.
-inline double xy_x(float v1, const XYScale& s) {
-  return kXYCentreColumn + static_cast<double>(v1) * s.reference_volts * s.c1_pixels_per_volt + s.c1_position;
+inline double xy_x(float v1, const XYScale& s, const ScreenGeometry& g = kStartScreen) {
+  const double k = g.scale();
+  return g.centre_column() + (static_cast<double>(v1) * s.reference_volts * s.c1_pixels_per_volt) * k +
+         s.c1_position * k;
 }
-inline double xy_y(float v2, const XYScale& s) {
-  return kXYCentreRow - static_cast<double>(v2) * s.reference_volts * s.c2_pixels_per_volt - s.c2_position;
+inline double xy_y(float v2, const XYScale& s, const ScreenGeometry& g = kStartScreen) {
+  const double k = g.scale();
+  return g.axis_row() - (static_cast<double>(v2) * s.reference_volts * s.c2_pixels_per_volt) * k -
+         s.c2_position * k;
 }
 
 // The nearest whole pixel of a place (halves go right and down alike:
@@ -59,14 +65,15 @@ inline int xy_nearest(double v) {
   return static_cast<int>(v + 16384.5) - 16384;
 }
 
-inline bool in_trace_area(int x, int y) {
-  return x >= kTraceLeft && x <= kTraceRight && y >= kTraceTop && y <= kTraceBottom;
+inline bool in_trace_area(int x, int y, const ScreenGeometry& g = kStartScreen) {
+  return x >= g.trace_left() && x <= g.trace_right() && y >= kTraceTop && y <= g.bottom();
 }
 
 // Cuts the line from (x0, y0) to (x1, y1) to the trace area's rectangle
 // (Liang-Barsky). False when no part of it lies inside, or a coordinate is
 // not a number.
-bool clip_to_trace_area(double* x0, double* y0, double* x1, double* y1);
+bool clip_to_trace_area(double* x0, double* y0, double* x1, double* y1,
+                        const ScreenGeometry& g = kStartScreen);
 
 struct XYSegment {
   TracePoint from, to;
@@ -75,13 +82,17 @@ struct XYSegment {
 // One picture's figure: the pixels to set and the lines to draw, each once.
 class XYFigure {
  public:
-  XYFigure();
+  // A figure on the screen `g` (the start-up one unless said).
+  explicit XYFigure(const ScreenGeometry& g = kStartScreen);
   // Forgets the last figure.
   void clear();
+  // Forgets the last figure and takes the trace area of screen `g`.
+  void set_screen(const ScreenGeometry& g);
+  const ScreenGeometry& screen() const { return screen_; }
   // A point at a place (points mode); left out outside the trace area.
   void add_point(double x, double y) {
     const int px = xy_nearest(x), py = xy_nearest(y);
-    if (in_trace_area(px, py)) light(px, py);
+    if (in_trace_area(px, py, screen_)) light(px, py);
   }
   // A line between two places (lines mode), cut to the trace area. A line
   // up to kShortLine pixels long sets its pixels (Bresenham's, both ends
@@ -93,8 +104,8 @@ class XYFigure {
   // The same with the ends' nearest pixels a and b already known.
   void add_line(double x0, double y0, double x1, double y1, TracePoint a, TracePoint b) {
     // Inside and short, as nearly every line of a figure is: no cutting.
-    if (in_trace_area(a.x, a.y) && in_trace_area(b.x, b.y) && std::abs(a.x - b.x) <= kShortLine &&
-        std::abs(a.y - b.y) <= kShortLine)
+    if (in_trace_area(a.x, a.y, screen_) && in_trace_area(b.x, b.y, screen_) &&
+        std::abs(a.x - b.x) <= kShortLine && std::abs(a.y - b.y) <= kShortLine)
       light_line(a, b);
     else
       add_long_line(x0, y0, x1, y1, a, b);
@@ -106,13 +117,15 @@ class XYFigure {
 
  private:
   void light(int x, int y) {
-    uint8_t& flag = lit_[static_cast<size_t>(y - kTraceTop) * kTraceColumns + (x - kTraceLeft)];
+    uint8_t& flag =
+        lit_[static_cast<size_t>(y - kTraceTop) * screen_.trace_columns() + (x - screen_.trace_left())];
     if (flag) return;
     flag = 1;
     points_.push_back(TracePoint{x, y});
   }
   void light_line(TracePoint a, TracePoint b);
   void add_long_line(double x0, double y0, double x1, double y1, TracePoint a, TracePoint b);
+  ScreenGeometry screen_;
   std::vector<uint8_t> lit_;  // one flag per pixel of the trace area
   std::vector<TracePoint> points_;
   std::vector<XYSegment> segments_;
@@ -124,18 +137,19 @@ class XYFigure {
 // The figure of `n` sample pairs from ring index `start` on: mode 0 points,
 // mode 1 lines between consecutive pairs (a single pair is a point), any
 // other mode nothing. sample1(index) and sample2(index) give the two
-// channels' values at a ring index.
+// channels' values at a ring index. The figure lies on out's screen.
 template <class Sample1, class Sample2>
 void map_xy(Sample1&& sample1, Sample2&& sample2, int32_t n, int32_t start, const XYScale& scale, int mode,
             XYFigure* out) {
   out->clear();
   if (n <= 0 || (mode != 0 && mode != 1)) return;
-  double px = xy_x(sample1(start), scale), py = xy_y(sample2(start), scale);
+  const ScreenGeometry& g = out->screen();
+  double px = xy_x(sample1(start), scale, g), py = xy_y(sample2(start), scale, g);
   TracePoint previous{xy_nearest(px), xy_nearest(py)};
   if (mode == 0 || n == 1) out->add_point(px, py);
   for (int32_t i = 1; i < n; ++i) {
     const int32_t index = add17bit(start, i);
-    const double x = xy_x(sample1(index), scale), y = xy_y(sample2(index), scale);
+    const double x = xy_x(sample1(index), scale, g), y = xy_y(sample2(index), scale, g);
     const TracePoint here{xy_nearest(x), xy_nearest(y)};
     // A pair on the pixel of the one before adds nothing (outside the trace
     // area, that pixel's square lies wholly outside it too).
