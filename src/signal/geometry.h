@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "signal/i18n.h"
+
 // Ipixmap and every background picture: 321 x 301 pixels.
 constexpr int kScreenWidth = 321;
 constexpr int kScreenHeight = 301;
@@ -97,6 +99,22 @@ struct ScreenGeometry {
 
 // The screen of start-up: 321 x 301, the constants above.
 constexpr ScreenGeometry kStartScreen{};
+
+// The choices of the View menu's "Screen size" radio group, in order: a
+// trace area of that many pixels square, or 0 for the largest screen the
+// window's room holds (the window then becomes resizable).
+struct ScreenSizeChoice {
+  int trace_pixels;
+  const char* text;       // as the menu shows it (translated there)
+  const char* menu_item;  // name of its radio item
+};
+inline constexpr ScreenSizeChoice kScreenSizeChoices[] = {
+    {300, N_("300 x 300"), "MSize300"},
+    {600, N_("600 x 600"), "MSize600"},
+    {900, N_("900 x 900"), "MSize900"},
+    {0, N_("Fit to window"), "MSizeFit"},
+};
+inline constexpr int kScreenSizeChoiceCount = 4;
 
 // The screen whose trace area is `trace_pixels` square, rounded down to whole
 // pixels per division and held to the sizes above: 600 gives 60 a division,
