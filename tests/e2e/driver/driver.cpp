@@ -162,6 +162,20 @@ std::string close_main_window() {
   return "ok";
 }
 
+std::string resize_main_window(const std::string& width_text, const std::string& height_text) {
+  int width = 0, height = 0;
+  if (!parse_int(width_text, width) || !parse_int(height_text, height) || width <= 0 || height <= 0)
+    return "err bad size";
+  GtkWidget* top = main_window();
+  if (!top || !top->window) return "err no main window";
+  gtk_window_resize(GTK_WINDOW(top), width, height);
+  // Without a window manager the X server configures the window at once; the
+  // toolkit lays it out when the configure event comes back.
+  gdk_display_sync(gtk_widget_get_display(top));
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  return "ok " + std::to_string(top->allocation.width) + "x" + std::to_string(top->allocation.height);
+}
+
 std::string run_command(const std::string& line) {
   std::string verb, rest, name, argument, error;
   split_first(line, verb, rest);
@@ -199,6 +213,10 @@ std::string run_command(const std::string& line) {
   if (verb == "screen") return rest.empty() ? "err no path" : save_screen(rest);
   // window PATH: the whole main window as a picture.
   if (verb == "window") return rest.empty() ? "err no path" : save_window(rest);
+  // resize WIDTH HEIGHT: asks for the main window at that size, as a user
+  // dragging its corner; "ok WIDTHxHEIGHT" once the window has that size
+  // (the toolkit holds it to its minimum and to what a fixed window allows).
+  if (verb == "resize") return resize_main_window(name, argument);
 
   GtkWidget* w = named_widget(name, error);
   if (!w) return "err " + error;
