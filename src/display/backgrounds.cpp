@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "display/frame.h"
+#include "display/screen_size.h"
 #include "display/widgets.h"
 
 GdkPixmap** background_slot(int style, Scheme scheme) {
@@ -32,30 +33,87 @@ guint32 widen(uint8_t c, int bits) {
 // GdkRGB converts to visuals of up to 8 bits a channel and draws black on
 // deeper ones (a 30-bit display has 10); there each pixel is made from the
 // visual's masks instead.
-void draw_rgb_picture(GdkPixmap* pixmap, GdkGC* gc, const uint8_t* rgb, int rowstride) {
+void draw_rgb_picture(GdkPixmap* pixmap, GdkGC* gc, const uint8_t* rgb, int rowstride, int width,
+                      int height) {
   GdkVisual* visual = gdk_drawable_get_visual(GDK_DRAWABLE(pixmap));
   const bool deep = visual && visual->type == GDK_VISUAL_TRUE_COLOR &&
                     (visual->red_prec > 8 || visual->green_prec > 8 || visual->blue_prec > 8);
   if (!deep) {
-    gdk_draw_rgb_image(pixmap, gc, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE,
-                       const_cast<uint8_t*>(rgb), rowstride);
+    gdk_draw_rgb_image(pixmap, gc, 0, 0, width, height, GDK_RGB_DITHER_NONE, const_cast<uint8_t*>(rgb),
+                       rowstride);
     return;
   }
-  GdkImage* image = gdk_image_new(GDK_IMAGE_NORMAL, visual, kScreenWidth, kScreenHeight);
+  GdkImage* image = gdk_image_new(GDK_IMAGE_NORMAL, visual, width, height);
   if (!image) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int y = 0; y < height; ++y) {
     const uint8_t* p = rgb + static_cast<size_t>(y) * rowstride;
-    for (int x = 0; x < kScreenWidth; ++x, p += 3)
+    for (int x = 0; x < width; ++x, p += 3)
       gdk_image_put_pixel(image, x, y,
                           widen(p[0], visual->red_prec) << visual->red_shift |
                               widen(p[1], visual->green_prec) << visual->green_shift |
                               widen(p[2], visual->blue_prec) << visual->blue_shift);
   }
-  gdk_draw_image(pixmap, gc, image, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  gdk_draw_image(pixmap, gc, image, 0, 0, 0, 0, width, height);
   g_object_unref(image);
 }
 
+// The background of another size than the 25 of start-up: the active
+// choice's picture painted at that size when first asked for, kept until
+// the choice or the size changes (one picture of the size a frame copies;
+// 25 of them at 1000 x 1000 would hold 100 MiB in the X server).
+GdkPixmap* sized = nullptr;
+GdkPixmap* sized_for = nullptr;  // the start-up background it stands for
+ScreenGeometry sized_at;
+
+// The style and scheme of a start-up background.
+bool choice_of(GdkPixmap* background, int* style, Scheme* scheme) {
+  for (int s = 0; s < kSchemes; ++s)
+    for (int g = 0; g < kGridStyles; ++g)
+      if (background && *background_slot(g, static_cast<Scheme>(s)) == background) {
+        *style = g;
+        *scheme = static_cast<Scheme>(s);
+        return true;
+      }
+  return false;
+}
+
 }  // namespace
+
+// GTK main thread.
+GdkPixmap* screen_background() {
+  const ScreenGeometry& g = screen_geometry();
+  if (g == kStartScreen || !APaktif) return APaktif;
+  if (sized && sized_for == APaktif && sized_at == g) return sized;
+  int style = 0;
+  Scheme scheme = Scheme::yesil;
+  if (!choice_of(APaktif, &style, &scheme)) return APaktif;
+  release_screen_background();
+  const int rowstride = 3 * g.width();
+  std::vector<uint8_t> rgb(static_cast<size_t>(rowstride) * g.height());
+  fill_background_rgb(style, scheme, rgb.data(), rowstride, g);
+  sized = gdk_pixmap_new(APaktif, g.width(), g.height(), -1);
+  GdkGC* gc = gdk_gc_new(sized);
+  draw_rgb_picture(sized, gc, rgb.data(), rowstride, g.width(), g.height());
+  g_object_unref(gc);
+  sized_for = APaktif;
+  sized_at = g;
+  return sized;
+}
+
+// GTK main thread.
+void release_screen_background() {
+  if (sized) g_object_unref(sized);
+  sized = nullptr;
+  sized_for = nullptr;
+}
+
+// GTK main thread.
+Scheme active_scheme() {
+  int style = 0;
+  Scheme scheme = Scheme::yesil;
+  choice_of(APaktif, &style, &scheme);
+  return scheme;
+}
 
 // GTK main thread.
 void create_background_pixmaps() {
@@ -71,7 +129,7 @@ void create_background_pixmaps() {
       GdkPixmap* pixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
       if (!gc) gc = gdk_gc_new(pixmap);
       fill_background_rgb(style, scheme, rgb.data(), rowstride);
-      draw_rgb_picture(pixmap, gc, rgb.data(), rowstride);
+      draw_rgb_picture(pixmap, gc, rgb.data(), rowstride, kScreenWidth, kScreenHeight);
       *background_slot(style, scheme) = pixmap;
     }
   }
@@ -83,7 +141,9 @@ void create_background_pixmaps() {
 void show_background(GdkPixmap* background) {
   if (!background) return;
   APaktif = background;
-  if (Ipixmap && gck1) gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  const ScreenGeometry& g = screen_geometry();
+  if (Ipixmap && gck1)
+    gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
   mark_screen_stale();
   if (GtkWidget* image1 = main_widget("image1")) gtk_widget_queue_draw(image1);
 }

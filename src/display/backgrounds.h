@@ -19,6 +19,16 @@ GdkPixmap** background_slot(int style, Scheme scheme);
 // image1 to redraw.
 void show_background(GdkPixmap* background);
 
+// The background a frame copies at the screen's size (screen_size.h):
+// APaktif at start-up's size, else the same choice painted at that size
+// (once per choice and size). Null before start-up made the backgrounds.
+GdkPixmap* screen_background();
+// Drops the one of another size (window close).
+void release_screen_background();
+// The colour scheme of APaktif, whose axis colour the texts written on the
+// screen take.
+Scheme active_scheme();
+
 // The grid-style and colour-scheme radio buttons of the side notebook, and
 // the screen menu's items that switch them on.
 void on_RBizgarayok_toggled(GtkToggleButton* togglebutton, gpointer user_data);

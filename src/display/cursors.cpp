@@ -7,6 +7,7 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/frame.h"
+#include "display/screen_size.h"
 #include "display/settings.h"
 #include "display/view_choice.h"
 #include "display/widgets.h"
@@ -82,10 +83,10 @@ void take_nearer(int x, int y) {
 
 void move_held(int x, int y) {
   if (held == Held::time) {
-    positions.column[held_index] = clip_cursor_column(x);
+    positions.column[held_index] = clip_cursor_column(x, screen_geometry());
     last_time = held_index;
   } else if (held == Held::level) {
-    positions.row[held_index] = clip_cursor_row(y);
+    positions.row[held_index] = clip_cursor_row(y, screen_geometry());
     last_level = held_index;
   }
   cursors_moved();
@@ -159,9 +160,9 @@ void cursor_release() { held = Held::none; }
 
 bool cursor_step(int dx, int dy) {
   if (dx != 0 && shows_time_cursors(mode)) {
-    positions.column[last_time] = clip_cursor_column(positions.column[last_time] + dx);
+    positions.column[last_time] = clip_cursor_column(positions.column[last_time] + dx, screen_geometry());
   } else if (dy != 0 && shows_level_cursors(mode)) {
-    positions.row[last_level] = clip_cursor_row(positions.row[last_level] + dy);
+    positions.row[last_level] = clip_cursor_row(positions.row[last_level] + dy, screen_geometry());
   } else {
     return false;
   }
@@ -172,7 +173,9 @@ bool cursor_step(int dx, int dy) {
 void draw_cursors(GdkDrawable* target, int x0, int y0, const GdkRectangle* clip) {
   if (mode == CursorMode::Off || !target) return;
   GdkGC* gc = cursor_gc(target);
-  GdkRectangle area = {x0 + kTraceLeft, y0, kTraceColumns, kScreenHeight};
+  const ScreenGeometry& g = screen_geometry();
+  const int left = g.trace_left(), right = g.trace_right();
+  GdkRectangle area = {x0 + left, y0, g.trace_columns(), g.height()};
   if (clip) gdk_rectangle_intersect(&area, clip, &area);
   gdk_gc_set_clip_rectangle(gc, &area);
   gdk_gc_set_line_attributes(gc, 1, GDK_LINE_DOUBLE_DASH, GDK_CAP_BUTT, GDK_JOIN_MITER);
@@ -183,18 +186,22 @@ void draw_cursors(GdkDrawable* target, int x0, int y0, const GdkRectangle* clip)
   for (int i = 0; i < 2; ++i) {
     if (shows_time_cursors(mode)) {
       const int x = x0 + positions.column[i];
-      gdk_draw_line(target, gc, x, y0, x, y0 + kScreenHeight - 1);
+      gdk_draw_line(target, gc, x, y0, x, y0 + g.height() - 1);
       // Below the trigger point's marker, beside the line.
-      if (text) draw_label(target, gc, area, text, kNames[i], x + 2, y0 + 8, x0 + kTraceRight);
+      if (text) draw_label(target, gc, area, text, kNames[i], x + 2, y0 + g.scaled(8), x0 + right);
     }
     if (shows_level_cursors(mode)) {
       const int y = y0 + positions.row[i];
-      gdk_draw_line(target, gc, x0 + kTraceLeft, y, x0 + kTraceRight, y);
-      if (text) draw_label(target, gc, area, text, kNames[i], x0 + kTraceLeft + 2, y + 2, x0 + kTraceRight);
+      gdk_draw_line(target, gc, x0 + left, y, x0 + right, y);
+      if (text) draw_label(target, gc, area, text, kNames[i], x0 + left + 2, y + 2, x0 + right);
     }
   }
   if (text) g_object_unref(text);
   g_object_unref(gc);
+}
+
+void cursors_change_screen(const ScreenGeometry& from, const ScreenGeometry& to) {
+  positions = move_cursors(positions, from, to);
 }
 
 void cursors_follow_picture() {

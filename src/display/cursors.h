@@ -48,6 +48,8 @@ void draw_cursors(GdkDrawable* target, int x0, int y0, const GdkRectangle* clip)
 
 // The picture changed (a tick, a redraw, a new scale): the read-out follows.
 void cursors_follow_picture();
+// The screen changed size: the cursors stand on the same places of the grid.
+void cursors_change_screen(const ScreenGeometry& from, const ScreenGeometry& to);
 
 // Chooses the cursors shown, as the menu does (the menu follows).
 void choose_cursors(CursorMode mode);

@@ -123,8 +123,9 @@ void SpectrumView::paint(const Picture& p) {
   const FrequencyAxis axis = spectrum_axis(settings, spectrum.rate);
   for (int t = 0; t < kTraceCount; ++t) {
     if (!spectrum.power[t]) continue;
-    TracePath path;
-    map_spectrum(spectrum.power[t], bins, spectrum.rate / settings.points, axis, settings.top_dbv, &path);
+    static TracePath path;
+    map_spectrum(spectrum.power[t], bins, spectrum.rate / settings.points, axis, settings.top_dbv, &path,
+                 p.settings.screen);
     if (p.settings.points[t]) draw_trace(path, *kChannels[t].gc, 0);
     if (p.settings.lines[t]) draw_trace(path, *kChannels[t].gc, 1);
   }

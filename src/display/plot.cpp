@@ -3,10 +3,19 @@
 #include "core/state.h"
 #include "display/widgets.h"
 #include "signal/math_function.h"
+#include "signal/scale_tables.h"
 
 namespace {
 
 RowScale row_scale(float scale, int16_t position) { return RowScale{ksayiV, scale, position}; }
+
+// The time base on the columns of screen `g`: the scope state's own on the
+// start-up screen (so a test that sets it directly draws as it says),
+// otherwise the same N spread over g's columns.
+TimeBase time_base_of(const ScreenGeometry& g) {
+  if (g == kStartScreen) return TimeBase{iOrnSayisi, fPixDivSampleNum, fSampleNumDivPix};
+  return time_base_on_columns(iOrnSayisi, g.trace_columns());
+}
 
 }  // namespace
 
@@ -14,7 +23,7 @@ RowScale row_scale(float scale, int16_t position) { return RowScale{ksayiV, scal
 void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
   if (mode != 0 && mode != 1) return;
   if (path.count <= 0 || !Ipixmap || !gc) return;
-  GdkPoint points[kTraceColumns];
+  static GdkPoint points[kMaxTraceColumns];
   for (int i = 0; i < path.count; ++i) {
     points[i].x = path.points[i].x;
     points[i].y = path.points[i].y;
@@ -28,35 +37,39 @@ void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
 }
 
 // All routines below: GTK main thread.
-void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g) {
   if (mode != 0 && mode != 1) return;
-  TracePath path;
-  map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, fPixDivSampleNum,
-             row_scale(scale, position), start, &path);
+  static TracePath path;
+  map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
+             row_scale(scale, position), start, &path, g);
   draw_trace(path, gc, mode);
 }
 
-void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start) {
+void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g) {
   if (mode != 0 && mode != 1) return;
-  TracePath path;
-  map_expand([ring](int32_t i) { return ring_get(ring, i); }, fSampleNumDivPix, row_scale(scale, position),
-             start, &path);
+  static TracePath path;
+  map_expand([ring](int32_t i) { return ring_get(ring, i); }, time_base_of(g).samples_per_pixel,
+             row_scale(scale, position), start, &path, g);
   draw_trace(path, gc, mode);
 }
 
-void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f) {
+void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
+                     const ScreenGeometry& g) {
   if (mode != 0 && mode != 1) return;
-  TracePath path;
-  map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, fPixDivSampleNum,
-             row_scale(scale, position), start, &path);
+  static TracePath path;
+  map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
+             row_scale(scale, position), start, &path, g);
   draw_trace(path, gc, mode);
 }
 
-void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f) {
+void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
+                     const ScreenGeometry& g) {
   if (mode != 0 && mode != 1) return;
-  TracePath path;
-  map_expand([f](int32_t i) { return GetFunc(f, i); }, fSampleNumDivPix, row_scale(scale, position), start,
-             &path);
+  static TracePath path;
+  map_expand([f](int32_t i) { return GetFunc(f, i); }, time_base_of(g).samples_per_pixel,
+             row_scale(scale, position), start, &path, g);
   draw_trace(path, gc, mode);
 }
 

@@ -14,16 +14,19 @@
 // Draws a trace (mode 0 points, 1 lines, else nothing) into Ipixmap with gc.
 void draw_trace(const TracePath& path, GdkGC* gc, int mode);
 
-void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
-void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start);
+// On screen `g` (the start-up one unless said), Shrink while N <= its columns.
+void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g = kStartScreen);
+void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g = kStartScreen);
 // The function of the first active button of RBfonk1..RBfonk5; "C1+C2" when
 // none is active.
 MathFunction GetFuncNo();
 
 // The math trace of function `f` (a tick passes the one its settings hold).
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                     MathFunction f = GetFuncNo());
+                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen);
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                     MathFunction f = GetFuncNo());
+                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen);
 // Math sample of function f at ring index `index` of both rings.
 float GetFunc(MathFunction f, int32_t index);

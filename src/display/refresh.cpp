@@ -4,11 +4,14 @@
 
 #include "capture/capture.h"
 #include "core/state.h"
+#include "display/backgrounds.h"
 #include "display/cursors.h"
 #include "display/frame.h"
 #include "display/frequency_view.h"
 #include "display/readout.h"
 #include "display/screen.h"
+#include "display/screen_marks.h"
+#include "display/screen_size.h"
 #include "display/settings.h"
 #include "display/time_view.h"
 #include "display/view_choice.h"
@@ -52,10 +55,14 @@ void show_screen() {
   }
   const GdkRectangle r = screen_picture_rect(image1);
   gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
+  draw_screen_marks(image1->window, r.x, r.y, nullptr);
   draw_cursors(image1->window, r.x, r.y, nullptr);
 }
 
-void copy_background() { gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight); }
+void copy_background() {
+  const ScreenGeometry& g = screen_geometry();
+  gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
+}
 
 // Paints `picture` and shows it, unless the screen holds exactly that
 // picture already.

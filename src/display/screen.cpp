@@ -12,6 +12,8 @@
 #include "display/backgrounds.h"
 #include "display/cursors.h"
 #include "display/frame.h"
+#include "display/screen_marks.h"
+#include "display/screen_size.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
 
@@ -29,8 +31,8 @@ GdkRectangle screen_picture_rect(GtkWidget* image) {
   GdkRectangle r;
   r.x = static_cast<gint>(std::floor(a.x + xpad + (a.width - image->requisition.width) * xalign));
   r.y = static_cast<gint>(std::floor(a.y + ypad + (a.height - image->requisition.height) * yalign));
-  r.width = kScreenWidth;
-  r.height = kScreenHeight;
+  r.width = screen_geometry().width();
+  r.height = screen_geometry().height();
   return r;
 }
 
@@ -52,7 +54,7 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
   gtk_image_get_pixmap(GTK_IMAGE(image), &shown, nullptr);
   gint width = 0, height = 0;
   if (shown) gdk_drawable_get_size(shown, &width, &height);
-  if (width != kScreenWidth || height != kScreenHeight) return FALSE;
+  if (width != screen_geometry().width() || height != screen_geometry().height()) return FALSE;
 
   const GdkRectangle picture = screen_picture_rect(image);
   GdkRegion* margin = gdk_region_copy(event->region);
@@ -68,6 +70,7 @@ gboolean paint_screen_once(GtkWidget* viewport, GdkEventExpose* event, gpointer)
   g_free(pieces);
   gdk_region_destroy(margin);
   gtk_container_propagate_expose(GTK_CONTAINER(viewport), image, event);
+  draw_screen_marks(event->window, picture.x, picture.y, &event->area);
   draw_cursors(event->window, picture.x, picture.y, &event->area);
   return TRUE;
 }
@@ -105,6 +108,27 @@ void create_screen_pixmap() {
   }
 }
 
+// GTK main thread.
+void change_screen_size(const ScreenGeometry& g) {
+  const ScreenGeometry old = screen_geometry();
+  if (g == old) return;
+  set_screen_geometry_value(g);
+  cursors_change_screen(old, g);
+  GtkWidget* image1 = main_widget("image1");
+  if (!image1 || !image1->window || !Ipixmap) return;
+  GdkPixmap* pixmap = gdk_pixmap_new(image1->window, g.width(), g.height(), -1);
+  if (GdkPixmap* background = screen_background())
+    gdk_draw_drawable(pixmap, gck1, background, 0, 0, 0, 0, g.width(), g.height());
+  // image1 holds its own reference to the pixmap it shows, and drops it here.
+  gtk_image_set_from_pixmap(GTK_IMAGE(image1), pixmap, nullptr);
+  g_object_unref(Ipixmap);
+  Ipixmap = pixmap;
+  // The views draw the picture again at the new size: at the next tick, or
+  // now while capture is stopped.
+  screen_needs_redrawing();
+  gtk_widget_queue_draw(image1);
+}
+
 // GTK main thread, start-up. The caption export replaces the text before use.
 // Small enough that "K1:20 V/Div" fits its 73-pixel slot and
 // "Zmn:500us/Div" the 81 pixels left of the picture's edge.
@@ -139,6 +163,7 @@ void drop(GdkGC** gc) {
 void release_drawing_resources() {
   for (int s = 0; s < kSchemes; ++s)
     for (int style = 0; style < kGridStyles; ++style) drop(background_slot(style, static_cast<Scheme>(s)));
+  release_screen_background();
   APaktif = nullptr;
   drop(&Ipixmap);
   drop(&gck1);

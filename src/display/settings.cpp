@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "display/controls.h"
 #include "display/plot.h"
+#include "display/screen_size.h"
 #include "display/widgets.h"
 
 namespace {
@@ -122,5 +123,7 @@ const ScopeSettings& scope_settings() {
     kept.position[t] = *kChannels[t].position;
   }
   kept.rate = dSampleRate;
+  kept.screen = screen_geometry();
+  kept.scales_on_screen = scales_on_screen();
   return kept;
 }

@@ -7,48 +7,56 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/backgrounds.h"
 #include "display/plot.h"
 #include "signal/geometry.h"
 #include "signal/trigger.h"
 
 namespace {
 
-void draw_marker(int trace, int16_t position) {
+// A position of the 300 screen on screen `g`, in rows (truncated, as the
+// rows of a trace are).
+int position_rows(int16_t position, const ScreenGeometry& g) {
+  return static_cast<int>(position * g.scale());
+}
+
+void draw_marker(int trace, int16_t position, const ScreenGeometry& g) {
   MarkerPoint v[4];
   int count = 0;
-  marker_vertices(trace, position, v, &count);
+  marker_vertices(trace, position, v, &count, g);
   GdkPoint points[4];
   for (int i = 0; i < count; ++i) points[i] = GdkPoint{v[i].x, v[i].y};
   GdkGC* gc = *kChannels[trace].gc;
   gdk_draw_polygon(Ipixmap, gc, TRUE, points, count);
   if (trace == kTraceMath) {
-    const int c = kAxisRow - position;
-    gdk_draw_point(Ipixmap, gc, 18, c);
-    gdk_draw_point(Ipixmap, gc, kMarginColumns - 1, c);
+    // The arrow's tip, up to the trace area.
+    const int c = g.axis_row() - position_rows(position, g);
+    for (int x = g.scaled(18); x < g.trace_left(); ++x) gdk_draw_point(Ipixmap, gc, x, c);
   }
 }
 
-void draw_axis(int trace, int16_t position) {
-  const int y = kAxisRow - position;
-  gdk_draw_line(Ipixmap, *kChannels[trace].gc, kTraceLeft, y, kTraceRight, y);
+void draw_axis(int trace, int16_t position, const ScreenGeometry& g) {
+  const int y = g.axis_row() - position_rows(position, g);
+  gdk_draw_line(Ipixmap, *kChannels[trace].gc, g.trace_left(), y, g.trace_right(), y);
 }
 
 void draw_channel_trace(const Picture& p, int trace, int mode) {
   const Channel& channel = kChannels[trace];
   const ScopeSettings& s = p.settings;
-  const bool expand = s.samples_on_screen > kTraceColumns;
+  const ScreenGeometry& g = s.screen;
+  const bool expand = s.samples_on_screen > g.trace_columns();
   const int16_t pos = s.position[trace];
   GdkGC* gc = *channel.gc;
   const float scale = s.pixels_per_volt[trace];
   if (channel.ring) {
     if (expand)
-      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start);
+      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start, g);
     else
-      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start);
+      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start, g);
   } else if (expand) {
-    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function);
+    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function, g);
   } else {
-    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function);
+    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function, g);
   }
 }
 
@@ -66,8 +74,9 @@ void trigger_marks(const Picture& p, int32_t* level_row, int32_t* point_column) 
       trigger_search_for(s.trigger, s.samples_on_screen, s.samples_per_pixel, s.pixels_per_volt[ch],
                          static_cast<float>(s.reference_volts));
   *level_row = trace_row(
-      search.level, RowScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[ch], s.position[ch]});
-  if (triggered(p)) *point_column = trigger_marker_column(s.trigger.position_percent);
+      search.level, RowScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[ch], s.position[ch]},
+      s.screen);
+  if (triggered(p)) *point_column = trigger_marker_column(s.trigger.position_percent, s.screen);
 }
 
 // Everything a time picture is drawn from. The samples are those from
@@ -90,6 +99,7 @@ struct PictureInputs {
   int32_t trigger_channel;
   int32_t level_row;     // INT_MIN: no level marker
   int32_t point_column;  // INT_MIN: no trigger point marker
+  int32_t division;      // the screen's size
 
   bool operator==(const PictureInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
@@ -124,9 +134,10 @@ PictureInputs inputs_of(const Picture& p) {
   if (s.zero_markers) in.switches |= kMarkersBit;
   if (s.zero_axes) in.switches |= kAxesBit;
   in.math_function = s.on[kTraceMath] ? static_cast<int>(s.math_function) + 1 : 0;
-  in.background = APaktif;
+  in.background = screen_background();
   in.target = Ipixmap;
   in.trigger_channel = s.trigger.channel;
+  in.division = s.screen.division;
   trigger_marks(p, &in.level_row, &in.point_column);
   return in;
 }
@@ -217,8 +228,8 @@ void TimeView::paint(const Picture& p) {
   // C1, C2, then math on top, each with its marker and axis under its trace.
   for (int t = 0; t < kTraceCount; ++t) {
     if (!s.on[t]) continue;
-    if (s.zero_markers) draw_marker(t, s.position[t]);
-    if (s.zero_axes) draw_axis(t, s.position[t]);
+    if (s.zero_markers) draw_marker(t, s.position[t], s.screen);
+    if (s.zero_axes) draw_axis(t, s.position[t], s.screen);
     if (s.points[t]) draw_channel_trace(p, t, 0);
     if (s.lines[t]) draw_channel_trace(p, t, 1);
   }
@@ -234,10 +245,10 @@ void TimeView::paint(const Picture& p) {
   int32_t level_row = 0, point_column = 0;
   trigger_marks(p, &level_row, &point_column);
   if (point_column != INT_MIN) {
-    trigger_point_marker_vertices(point_column, v);
+    trigger_point_marker_vertices(point_column, v, s.screen);
     fill();
   }
-  level_marker_vertices(level_row, v);
+  level_marker_vertices(level_row, v, s.screen);
   fill();
 }
 

@@ -26,11 +26,12 @@ XYScale xy_scale(const ScopeSettings& s) {
                  s.pixels_per_volt[kTraceC2], s.position[kTraceC1], s.position[kTraceC2]};
 }
 
-void draw_axes(const XYScale& scale) {
-  const int x = xy_nearest(xy_x(0.0f, scale));
-  if (x >= kTraceLeft && x <= kTraceRight) gdk_draw_line(Ipixmap, *c1.gc, x, kTraceTop, x, kTraceBottom);
-  const int y = xy_nearest(xy_y(0.0f, scale));
-  if (y >= kTraceTop && y <= kTraceBottom) gdk_draw_line(Ipixmap, *c2.gc, kTraceLeft, y, kTraceRight, y);
+void draw_axes(const XYScale& scale, const ScreenGeometry& g) {
+  const int left = g.trace_left(), right = g.trace_right(), bottom = g.bottom();
+  const int x = xy_nearest(xy_x(0.0f, scale, g));
+  if (x >= left && x <= right) gdk_draw_line(Ipixmap, *c1.gc, x, kTraceTop, x, bottom);
+  const int y = xy_nearest(xy_y(0.0f, scale, g));
+  if (y >= kTraceTop && y <= bottom) gdk_draw_line(Ipixmap, *c2.gc, left, y, right, y);
 }
 
 void draw_figure(const XYFigure& f) {
@@ -66,7 +67,8 @@ class XYView final : public ScreenView {
   void paint(const Picture& p) override {
     const ScopeSettings& s = p.settings;
     const XYScale scale = xy_scale(s);
-    if (s.zero_axes) draw_axes(scale);
+    if (s.zero_axes) draw_axes(scale, s.screen);
+    if (figure().screen() != s.screen) figure().set_screen(s.screen);
     const int mode = s.points[kTraceC1] ? 0 : s.lines[kTraceC1] ? 1 : -1;
     RingCell* const ring1 = *c1.ring;
     RingCell* const ring2 = *c2.ring;

@@ -14,6 +14,8 @@
 #include "core/state.h"
 #include "display/cursors.h"
 #include "display/refresh.h"
+#include "display/screen_marks.h"
+#include "display/screen_size.h"
 #include "export/save_note.h"
 #include "signal/filename.h"
 #include "signal/geometry.h"
@@ -40,20 +42,21 @@ void draw_caption_text(GdkPixmap* strip, const std::string& text, int x, GdkGC* 
   gdk_draw_layout(strip, gc, x, kCaptionTextTop, layout);
 }
 
-// A fresh 321 x 20 grey strip for the screen's drawable, with the picture's
-// scale texts on it (caller unrefs).
-GdkPixmap* draw_caption_strip(const Picture& picture) {
+// A fresh grey strip as wide as the screen `g` (321 x 20 at start-up) for
+// the screen's drawable, with the picture's scale texts on it, their columns
+// spread over its width (caller unrefs).
+GdkPixmap* draw_caption_strip(const Picture& picture, const ScreenGeometry& g) {
   GtkWidget* image1 = lookup_widget(MainWin, "image1");
   GdkWindow* window = image1 ? gtk_widget_get_window(image1) : nullptr;
   // Before image1 is realized, Ipixmap (made for the same screen) gives the depth.
   GdkDrawable* like = window ? GDK_DRAWABLE(window) : GDK_DRAWABLE(Ipixmap);
-  GdkPixmap* strip = gdk_pixmap_new(like, kScreenWidth, kCaptionHeight, -1);
+  GdkPixmap* strip = gdk_pixmap_new(like, g.width(), kCaptionHeight, -1);
 
   // Filled through a context's colour, which the toolkit finds on a display
   // of any depth (its RGB picture drawing draws black at 30 bits).
   GdkGC* grey = gdk_gc_new(strip);
   gdk_gc_set_rgb_fg_color(grey, &kStripColour);
-  gdk_draw_rectangle(strip, grey, TRUE, 0, 0, kScreenWidth, kCaptionHeight);
+  gdk_draw_rectangle(strip, grey, TRUE, 0, 0, g.width(), kCaptionHeight);
   g_object_unref(grey);
 
   const char* prefix[kTraceCount];
@@ -63,7 +66,7 @@ GdkPixmap* draw_caption_strip(const Picture& picture) {
     // The scales of a spectrum picture, left to right from where the time
     // view's first text starts, in the fixed white: the texts name no trace.
     constexpr int kGap = 12;
-    int x = caption_channel_left(kTraceC1);
+    int x = g.caption_channel_left(kTraceC1);
     for (const std::string& text : caption.spectrum_texts) {
       draw_caption_text(strip, text, x, gcbeyaz);
       int width = 0, height = 0;
@@ -75,27 +78,31 @@ GdkPixmap* draw_caption_strip(const Picture& picture) {
   // The scale readings are symbols, the same in every language, so they are
   // not translated. The colours are looked at now: they may change at any time.
   for (int t = 0; t < kTraceCount; ++t)
-    draw_caption_text(strip, caption.trace[t], caption_channel_left(t), *kChannels[t].gc);
-  draw_caption_text(strip, caption.time, kCaptionTimeLeft, gcbeyaz);
+    draw_caption_text(strip, caption.trace[t], g.caption_channel_left(t), *kChannels[t].gc);
+  draw_caption_text(strip, caption.time, g.caption_time_left(), gcbeyaz);
   return strip;
 }
 
-// The screen with its caption strip as one 321 x 321 RGB picture (caller
-// unrefs). The screen is up to date (picture_to_save).
+// The screen with its caption strip as one RGB picture at the screen's size
+// (321 x 321 at start-up; caller unrefs). The screen is up to date
+// (picture_to_save).
 GdkPixbuf* compose_picture(const Picture& shown) {
-  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, kScreenWidth, kPictureHeight);
-  if (cursor_mode() == CursorMode::Off) {
-    gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  const ScreenGeometry& g = screen_geometry();
+  const int width = g.width(), height = g.height();
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, g.picture_height());
+  if (cursor_mode() == CursorMode::Off && !screen_marks_shown()) {
+    gdk_pixbuf_get_from_drawable(picture, Ipixmap, nullptr, 0, 0, 0, 0, width, height);
   } else {
-    // The cursors go on a copy: Ipixmap holds only the picture.
-    GdkPixmap* screen = gdk_pixmap_new(Ipixmap, kScreenWidth, kScreenHeight, -1);
-    gdk_draw_drawable(screen, gck1, Ipixmap, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    // The marks and the cursors go on a copy: Ipixmap holds only the picture.
+    GdkPixmap* screen = gdk_pixmap_new(Ipixmap, width, height, -1);
+    gdk_draw_drawable(screen, gck1, Ipixmap, 0, 0, 0, 0, width, height);
+    draw_screen_marks(screen, 0, 0, nullptr);
     draw_cursors(screen, 0, 0, nullptr);
-    gdk_pixbuf_get_from_drawable(picture, screen, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    gdk_pixbuf_get_from_drawable(picture, screen, nullptr, 0, 0, 0, 0, width, height);
     g_object_unref(screen);
   }
-  GdkPixmap* strip = draw_caption_strip(shown);
-  gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, kScreenHeight, kScreenWidth, kCaptionHeight);
+  GdkPixmap* strip = draw_caption_strip(shown, g);
+  gdk_pixbuf_get_from_drawable(picture, strip, nullptr, 0, 0, 0, height, width, kCaptionHeight);
   g_object_unref(strip);
   return picture;
 }

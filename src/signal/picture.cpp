@@ -22,11 +22,12 @@ std::optional<double> column_value(const Picture& p, int column) {
   const ScopeSettings& s = p.settings;
   switch (p.view) {
     case View::XY:
-      return xy_column_volts(column, xy_scale(s));
+      return xy_column_volts(column, xy_scale(s), s.screen);
     case View::Spectrum: {
       const double rate = rate_of(p);
       if (rate <= 0) return std::nullopt;
-      return column_frequency(spectrum_axis(s.spectrum, rate), column - kTraceLeft);
+      return column_frequency(spectrum_axis(s.spectrum, rate), column - s.screen.trace_left(),
+                              s.screen.trace_columns());
     }
     case View::Time:
       break;
@@ -36,21 +37,21 @@ std::optional<double> column_value(const Picture& p, int column) {
                          : uses_level(s.trigger.mode)
                              ? pre_trigger_samples(s.samples_on_screen, s.trigger.position_percent)
                              : 0;
-  return column_time(column, count, offset, rate_of(p));
+  return column_time(column, count, offset, rate_of(p), s.screen);
 }
 
 double row_value(const Picture& p, int trace, int row) {
   const ScopeSettings& s = p.settings;
   switch (p.view) {
     case View::XY:
-      return xy_row_volts(row, xy_scale(s));
+      return xy_row_volts(row, xy_scale(s), s.screen);
     case View::Spectrum:
-      return row_dbv(row, s.spectrum.top_dbv);
+      return row_dbv(row, s.spectrum.top_dbv, s.screen);
     case View::Time:
       break;
   }
   const RowScale scale{static_cast<float>(s.reference_volts), s.pixels_per_volt[trace], s.position[trace]};
-  return row_volts(row, scale);
+  return row_volts(row, scale, s.screen);
 }
 
 const char* trigger_state_text(TriggerState state, View view) {

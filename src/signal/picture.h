@@ -19,6 +19,7 @@
 #include "signal/cursors.h"
 #include "signal/frequency_analysis.h"
 #include "signal/frequency_picture.h"
+#include "signal/geometry.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/traces.h"
@@ -48,9 +49,11 @@ struct ScopeSettings {
   SpectrumSettings spectrum;                              // frameSpectrum
   CursorMode cursor_mode = CursorMode::Off;
   CursorPositions cursors;
-  int cursor_trace = 0;  // the trace the level cursors read
-  std::string source;    // the selected device's name
-  double rate = 0;       // dSampleRate
+  int cursor_trace = 0;           // the trace the level cursors read
+  std::string source;             // the selected device's name
+  double rate = 0;                // dSampleRate
+  ScreenGeometry screen;          // the screen's size (View menu, "Screen size")
+  bool scales_on_screen = false;  // View menu, "Scales on screen"
 };
 
 // The trigger's state as a picture stands, in one enum for the screen, the

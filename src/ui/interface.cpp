@@ -29,6 +29,7 @@
 #include "signal/traces.h"
 #include "signal/view.h"
 #include "ui/keys.h"
+#include "ui/screen_choice.h"
 #include "ui/setups.h"
 #include "ui/ui_callbacks.h"
 
@@ -686,6 +687,13 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   GtkWidget* cursors_menu = submenu_of(names, cursors_item, "MCursors_menu");
   radio_menu_items(names, cursors_menu, kCursorChoices,
                    [](const CursorChoice& c) { return c.mode == CursorMode::Off; });
+  // The screen's size (300 x 300 at start-up) and its scales written on it (off).
+  GtkWidget* size_item = mnemonic_menu_item(names, view_menu, N_("Screen size"), "MScreenSize");
+  radio_menu_items(names, submenu_of(names, size_item, "MScreenSize_menu"), kScreenSizeChoices,
+                   [](const ScreenSizeChoice& c) { return c.trace_pixels == kTraceColumns; });
+  GtkWidget* scales =
+      names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("Scales on screen"))), "MScales");
+  gtk_container_add(GTK_CONTAINER(view_menu), scales);
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
@@ -1041,6 +1049,10 @@ GtkWidget* create_MainWin() {
     connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_view_menu_item_toggled));
   for (const CursorChoice& choice : kCursorChoices)
     connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_cursor_menu_item_toggled));
+  for (const ScreenSizeChoice& choice : kScreenSizeChoices)
+    connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_screen_size_menu_item_toggled));
+  connect(names.find("MScales"), "toggled", G_CALLBACK(on_MScales_toggled));
+  connect(names.find("viewport2"), "size-allocate", G_CALLBACK(on_viewport2_size_allocate));
   // The spectrum's settings show only in the spectrum view.
   gtk_widget_hide(names.find("frameSpectrum"));
 
