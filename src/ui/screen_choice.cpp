@@ -69,6 +69,29 @@ void set_packing(bool fit) {
                                    GTK_POLICY_NEVER);
 }
 
+// The read-out and the "Save Display" frame stand under the screen; fitting,
+// they go to the foot of the control column instead, so that the screen's
+// column gives the screen all its height (a maximised window on a 1080-row
+// display would otherwise leave it under 800 rows).
+constexpr const char* kUnderScreen[] = {"eventbox2", "frame8"};
+
+void move_under_screen(bool fit) {
+  GtkWidget* column = widget("vbox2");
+  GtkWidget* controls = widget("vbox9");
+  if (!column || !controls) return;
+  int position = 1;  // after eventbox1, the screen
+  for (const char* name : kUnderScreen) {
+    GtkWidget* child = widget(name);
+    if (!child) continue;
+    GtkWidget* to = fit ? controls : column;
+    if (gtk_widget_get_parent(child) != to) {
+      gtk_widget_reparent(child, to);
+      gtk_box_set_child_packing(GTK_BOX(to), child, FALSE, FALSE, 0, GTK_PACK_START);
+    }
+    if (!fit) gtk_box_reorder_child(GTK_BOX(column), child, position++);
+  }
+}
+
 // The screen `g` in a window that fits around it (not resizable), or with
 // `fit`, in a resizable window whose room the viewport reports.
 void choose(const ScreenGeometry& g, bool fit) {
@@ -77,6 +100,7 @@ void choose(const ScreenGeometry& g, bool fit) {
   if (!viewport || !window) return;
   fitting = fit;
   set_packing(fit);
+  move_under_screen(fit);
   // Fitting, the screen asks for no more than at start-up, so the window can
   // be made smaller again down to its start-up size.
   const ScreenGeometry asked = fit ? kStartScreen : g;

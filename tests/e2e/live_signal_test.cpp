@@ -158,7 +158,7 @@ class LiveScope : public ::testing::Test {
   }
 
   // The screen pixmap as it is now, read back through the driver.
-  Picture screen() {
+  Picture screen(int width = 321, int height = 301) {
     const std::string path = dir_ + "/screen-" + std::to_string(++screens_) + ".png";
     Picture p;
     if (!is_ok(app_.send("screen " + path))) {
@@ -167,14 +167,16 @@ class LiveScope : public ::testing::Test {
     }
     std::string error;
     EXPECT_TRUE(load_picture(path, p, error)) << error;
-    EXPECT_EQ(p.width, 321);
-    EXPECT_EQ(p.height, 301);
+    if (width > 0) {
+      EXPECT_EQ(p.width, width);
+      EXPECT_EQ(p.height, height);
+    }
     return p;
   }
 
   // Saves with the program's Save button into the test folder and loads the
   // file written.
-  Picture save() {
+  Picture save(int width = 321, int height = 321) {
     Picture p;
     if (app_.send("get-folder filechooserwidget1") != "ok " + dir_) {
       run("folder filechooserwidget1 " + dir_);
@@ -200,8 +202,10 @@ class LiveScope : public ::testing::Test {
     }
     std::string error;
     EXPECT_TRUE(load_picture(path, p, error)) << error;
-    EXPECT_EQ(p.width, 321);
-    EXPECT_EQ(p.height, 321);
+    if (width > 0) {
+      EXPECT_EQ(p.width, width);
+      EXPECT_EQ(p.height, height);
+    }
     return p;
   }
 
@@ -1106,6 +1110,141 @@ TEST_F(LiveScope, SpectrumReadsEachChannelsToneAndSavesIt) {
   const Picture time =
       steady_frame([this] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   expect_sine(time, kChannel1Colour, kChannel1Period, kZeroRow, "C1 after the spectrum");
+}
+
+// A larger screen: ten divisions of `division` pixels, the margin two thirds
+// of one, the 1 kHz sine at 1ms/Div one period a division and its peaks
+// 0.5 * 3 V * 30 pixels per volt, times division / 30, from its zero row.
+struct LargeScreen {
+  int division;
+  int width() const { return division * 2 / 3 + 10 * division + 1; }
+  int height() const { return 10 * division + 1; }
+  int left() const { return division * 2 / 3; }
+  int zero_row() const { return 5 * division + 1; }
+  double peak_rows() const { return 1.5 * division; }
+};
+
+// Division of a screen picture of `height` rows (the screen's, or a saved
+// picture's less its 20-row caption).
+int division_of(int height) { return (height - 1) / 10; }
+
+// How far a frame of the 1 kHz trace on `screen` is from what it must be;
+// empty when it is right.
+std::string sine_misfit(const Picture& p, const LargeScreen& screen) {
+  Trace t = trace_of(p, kChannel1Colour, screen.left() + 1, screen.left() + 10 * screen.division - 1,
+                     screen.height());
+  std::ostringstream out;
+  if (t.columns_present() < 9 * screen.division) out << "only " << t.columns_present() << " columns; ";
+  const std::vector<Crossing> crossings = zero_crossings(t, screen.zero_row(), kHysteresisRows);
+  const double period = period_in_columns(crossings);
+  if (std::abs(period - screen.division) > 0.03 * screen.division)
+    out << "period " << period << " columns (" << crossings.size() << " crossings); ";
+  if (std::abs(t.top() - (screen.zero_row() - screen.peak_rows())) > 2) out << "top row " << t.top() << "; ";
+  if (std::abs(t.bottom() - (screen.zero_row() + screen.peak_rows())) > 2)
+    out << "bottom row " << t.bottom() << "; ";
+  return out.str();
+}
+
+class ScreenSize : public LiveScope {
+ protected:
+  // The screen until its frame shows ten periods of the 1 kHz sine across the
+  // screen's ten divisions (five frames: a frame of a disturbed input is
+  // logged and another taken, as steady_frame does).
+  Picture ten_periods(const LargeScreen& big) {
+    Picture p;
+    std::string misfit;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+      p = screen(big.width(), big.height());
+      if (HasFatalFailure() || p.width != big.width()) return p;
+      misfit = sine_misfit(p, big);
+      if (misfit.empty()) return p;
+      std::printf("frame %d: %s(feeder under-runs so far: %ld); taking another\n", attempt, misfit.c_str(),
+                  test::feeder_underruns());
+      wait_frames(3);
+    }
+    ADD_FAILURE() << "the 1 kHz sine at " << big.division << " pixels a division: " << misfit;
+    return p;
+  }
+
+  // The main window's size as the toolkit has laid it out ("WIDTHxHEIGHT").
+  std::string window_size() { return run("size MainWin"); }
+  // The same once it is `expected` (the X server and the toolkit take a few
+  // turns to settle on a new size), or after 10 s whatever it is.
+  std::string window_size_becomes(const std::string& expected) {
+    std::string now = window_size();
+    for (int i = 0; i < 200 && now != expected; ++i) {
+      sleep_ms(50);
+      now = window_size();
+    }
+    return now;
+  }
+};
+
+TEST_F(ScreenSize, SixHundredDrawsTenPeriodsAtFullResolutionAndSavesAtThatSize) {
+  const std::string start_window = window_size();
+  run("set-active TBK1ac 1");
+  run("click MSize600");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  const LargeScreen big{60};
+  const Picture shot = ten_periods(big);
+  // Every sample drawn: 480 samples on 600 columns, 1.25 columns apart, so
+  // lines join neighbouring samples and nearly every column carries one.
+  EXPECT_GE(trace_of(shot, kChannel1Colour, 41, 639, big.height()).columns_present(), 590);
+
+  // The saved picture is the screen with its caption strip, at that width;
+  // the strip carries C1's scale in C1's colour.
+  const Picture saved = save(big.width(), big.height() + 20);
+  ASSERT_EQ(saved.width, big.width());
+  EXPECT_EQ(sine_misfit(top_rows(saved, big.height()), big), "");
+  EXPECT_FALSE(bounding_box(saved, kChannel1Colour, 0, saved.width - 1, big.height(), saved.height - 1).empty)
+      << "C1's scale in the caption";
+
+  // Scales on screen: C1's volts per division in its colour, in the bottom
+  // left corner of the grid, where the trace does not pass; off again, gone.
+  const auto corner = [&](const Picture& p) {
+    return bounding_box(p, kChannel1Colour, big.left() + 1, big.left() + 5 * big.division, big.height() - 40,
+                        big.height() - 3);
+  };
+  EXPECT_TRUE(corner(saved).empty) << "no scales before they are asked for";
+  run("click MScales");
+  const Picture with_scales = save(big.width(), big.height() + 20);
+  EXPECT_FALSE(corner(with_scales).empty) << "C1's scale on the screen";
+  run("click MScales");
+  EXPECT_TRUE(corner(save(big.width(), big.height() + 20)).empty);
+
+  // Back at 300 x 300: the window and the screen as at start-up.
+  run("click MSize300");
+  screen(321, 301);
+  EXPECT_EQ(window_size_becomes(start_window), start_window);
+}
+
+TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
+  const std::string start_window = window_size();
+  run("set-active TBK1ac 1");
+  run("click MSizeFit");
+  // The window may be made larger now; the screen takes the room it gives.
+  run("resize 1200 1100");
+  start_capture();
+  ASSERT_TRUE(wait_frames(5));
+  Picture any = screen(0, 0);
+  ASSERT_GT(any.width, 641) << "a screen larger than 600 x 600 in a 1200 x 1100 window";
+  const LargeScreen big{division_of(any.height)};
+  EXPECT_EQ(any.width, big.width());
+  ten_periods(big);
+  const Picture saved = save(big.width(), big.height() + 20);
+  EXPECT_EQ(sine_misfit(top_rows(saved, big.height()), big), "");
+
+  // A maximised window on a 1920 x 1080 display: a graticule of at least
+  // 800 pixels.
+  run("resize 1920 1050");
+  for (int i = 0; i < 100 && screen(0, 0).height < 801; ++i) sleep_ms(50);
+  EXPECT_GE(screen(0, 0).height, 801);
+
+  // Back at 300 x 300, the window is as it was built.
+  run("click MSize300");
+  screen(321, 301);
+  EXPECT_EQ(window_size_becomes(start_window), start_window);
 }
 
 // Closing the main window, as the window manager does, ends the program

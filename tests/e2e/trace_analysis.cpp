@@ -70,12 +70,12 @@ double Trace::centre(int column) const {
   return sum / static_cast<double>(r.size());
 }
 
-Trace trace_of(const Picture& picture, uint32_t colour, int first, int last) {
+Trace trace_of(const Picture& picture, uint32_t colour, int first, int last, int rows) {
   Trace t;
   t.first = first;
   t.rows.resize(static_cast<size_t>(last - first + 1));
   for (int x = first; x <= last && x < picture.width; ++x)
-    for (int y = 0; y < picture.height && y < kScreenRows; ++y)
+    for (int y = 0; y < picture.height && y < rows; ++y)
       if (picture.at(x, y) == colour) t.rows[x - first].push_back(y);
   return t;
 }

@@ -55,8 +55,9 @@ struct Trace {
   double centre(int column) const;
 };
 
+// `rows`: the screen's height (a larger screen's, or its part in a saved picture).
 Trace trace_of(const Picture& picture, uint32_t colour, int first = kTraceFirstColumn + 1,
-               int last = kTraceLastColumn);
+               int last = kTraceLastColumn, int rows = kScreenRows);
 
 struct Crossing {
   double column;  // interpolated column of the crossing

@@ -292,6 +292,9 @@ std::string run_command(const std::string& line) {
     }
     return "err " + name + " has no text";
   }
+  // size NAME: the widget's allocated size, "ok WIDTHxHEIGHT".
+  if (verb == "size")
+    return "ok " + std::to_string(w->allocation.width) + "x" + std::to_string(w->allocation.height);
   // sensitive NAME: 0/1.
   if (verb == "sensitive") return std::string("ok ") + (gtk_widget_is_sensitive(w) ? "1" : "0");
   // folder NAME PATH / get-folder NAME: a file chooser's current folder.
