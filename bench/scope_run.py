@@ -107,6 +107,25 @@ class Driver:
         return reply[3:]
 
 
+def fit_screen(driver, pixels, picture):
+    """Fit to window, with the window resized until the screen's trace area is
+    `pixels` square (its pixmap is a margin of two thirds of a division and
+    the frame's column wider, one row higher)."""
+    division = pixels // 10
+    want = (division * 2 // 3 + 10 * division + 1, 10 * division + 1)
+    driver.ok("click MSizeFit")
+    width, height = (int(v) for v in driver.ok("size MainWin").split("x"))
+    for _ in range(10):
+        have = tuple(int(v) for v in driver.ok(f"screen {picture}").split("x"))
+        if have == want:
+            return
+        width += want[0] - have[0] + (10 if have[0] < want[0] else 0)
+        height += want[1] - have[1] + (10 if have[1] < want[1] else 0)
+        driver.ok(f"resize {width} {height}")
+        time.sleep(0.3)
+    raise RuntimeError(f"the screen is {have}, not {want}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--program", required=True)
@@ -118,6 +137,7 @@ def main():
     ap.add_argument("--every", type=float, default=0.0, help="sample memory, threads and files this often")
     ap.add_argument("--time-base", type=int, help="entry index of CBZolcek (0 is 50 ms/Div)")
     ap.add_argument("--max-rate", type=float, help="input devices refuse rates above this")
+    ap.add_argument("--screen", type=int, help="a trace area this many pixels square (View, Fit to window)")
     ap.add_argument("--ticks-file", required=True)
     ap.add_argument("--label", default="run")
     ap.add_argument("--results", help="write the figures to this file as JSON")
@@ -142,6 +162,8 @@ def main():
             if time.monotonic() > deadline:
                 raise RuntimeError("the main window did not appear")
             time.sleep(0.1)
+        if args.screen:
+            fit_screen(driver, args.screen, args.ticks_file + ".screen.png")
         for toggle in ("TBK1ac", "TBK2ac", "TBK3ac"):
             driver.ok(f"set-active {toggle} 1")
         if args.time_base is not None:

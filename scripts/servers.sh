@@ -30,7 +30,7 @@ make_private_folder() {
 start_private_xvfb() {
   local dfile="$ONDULO_PRIV/display"
   : >"$dfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dfile" 2>"$ONDULO_PRIV/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${ONDULO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dfile" 2>"$ONDULO_PRIV/xvfb.log" &
   ONDULO_XVFB_PID=$!
   ONDULO_PIDS+=($!)
   local i

@@ -1166,6 +1166,16 @@ class ScreenSize : public LiveScope {
     return p;
   }
 
+  // The screen once it is more than `rows` high, or after 10 s as it is.
+  Picture screen_higher_than(int rows) {
+    Picture p = screen(0, 0);
+    for (int i = 0; i < 200 && p.height <= rows && !HasFatalFailure(); ++i) {
+      sleep_ms(50);
+      p = screen(0, 0);
+    }
+    return p;
+  }
+
   // The main window's size as the toolkit has laid it out ("WIDTHxHEIGHT").
   std::string window_size() { return run("size MainWin"); }
   // The same once it is `expected` (the X server and the toolkit take a few
@@ -1227,7 +1237,9 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
   run("resize 1200 1100");
   start_capture();
   ASSERT_TRUE(wait_frames(5));
-  Picture any = screen(0, 0);
+  // The window's new size reaches the screen after a few turns of the main
+  // loop (the X server's configure event, then the layout).
+  Picture any = screen_higher_than(601);
   ASSERT_GT(any.width, 641) << "a screen larger than 600 x 600 in a 1200 x 1100 window";
   const LargeScreen big{division_of(any.height)};
   EXPECT_EQ(any.width, big.width());
@@ -1238,8 +1250,7 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
   // A maximised window on a 1920 x 1080 display: a graticule of at least
   // 800 pixels.
   run("resize 1920 1050");
-  for (int i = 0; i < 100 && screen(0, 0).height < 801; ++i) sleep_ms(50);
-  EXPECT_GE(screen(0, 0).height, 801);
+  EXPECT_GE(screen_higher_than(800).height, 801);
 
   // Back at 300 x 300, the window is as it was built.
   run("click MSize300");
