@@ -249,6 +249,10 @@ TEST(InitialState, SettingsPageSelections) {
   EXPECT_EQ(combo_text("CBView"), "Time");
   EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MViewTime"))));
   EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MViewXY"))));
+  // The start-up screen, and no scales written on it.
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MSize300"))));
+  EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MSizeFit"))));
+  EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MScales"))));
 
   struct Entries {
     const char* name;
