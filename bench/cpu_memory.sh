@@ -11,8 +11,16 @@
 # For each it reports the CPU time per second of wall time of the program and
 # of the X server, and the program's peak resident memory. Not part of the
 # test command.
+#
+# ONDULO_BENCH_SCREEN=PIXELS (for example 1000) measures instead at the rate
+# the program opens by itself twice: with the start-up screen (300 x 300) and
+# fitted to a window that gives a trace area of PIXELS square, on a private
+# X server large enough for that window. The tick figures say whether a tick
+# took longer than the 40 ms period (a missed refresh).
 set -euo pipefail
 seconds=${1:-20}
+screen=${ONDULO_BENCH_SCREEN:-}
+[ -z "$screen" ] || export ONDULO_XVFB_SCREEN=1920x1200x24
 . "$(dirname "$0")/setup.sh"
 status=0
 run() {
@@ -21,6 +29,11 @@ run() {
     --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --ticks-file "$ONDULO_PRIV/ticks-$1" \
     --label "$@" || status=1
 }
-run highest
-run 48000 --max-rate 48000
+if [ -n "$screen" ]; then
+  run 300x300
+  run "${screen}x$screen" --screen "$screen"
+else
+  run highest
+  run 48000 --max-rate 48000
+fi
 exit $status
