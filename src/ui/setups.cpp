@@ -19,6 +19,7 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "signal/cursors.h"
+#include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/math_function.h"
 #include "signal/safe_write.h"
@@ -93,6 +94,8 @@ const std::vector<SetupControl>& controls() {
         {"Spectrum", "Axis", Control::combo_index, "CBSpectrumAxis", {}},
         {"Spectrum", "Averaging", Control::combo_index, "CBSpectrumAveraging", {}},
         {"Spectrum", "TopLevel", Control::combo_index, "CBSpectrumTop", {}},
+        {"Screen", "Size", Control::radios, "", {}},
+        {"Screen", "Scales", Control::toggle, "MScales", {}},
         {"Screen", "ZeroMarkers", Control::toggle, "CHBsifirisareti", {}},
         {"Screen", "ZeroAxes", Control::toggle, "CHBsifirekseni", {}},
         {"Screen",
@@ -125,6 +128,9 @@ const std::vector<SetupControl>& controls() {
     for (SetupControl& c : t)
       if (c.key == "Cursors")
         for (const CursorChoice& choice : kCursorChoices) c.radios.push_back({choice.menu_item, choice.text});
+      else if (c.key == "Size")
+        for (const ScreenSizeChoice& choice : kScreenSizeChoices)
+          c.radios.push_back({choice.menu_item, choice.text});
     return t;
   }();
   return table;

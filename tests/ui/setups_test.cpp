@@ -68,6 +68,8 @@ void change_many_controls() {
   set_combo("CBTkonum", 2);
   set_combo("CBSpectrumWindow", 2);
   set_toggle("CHBsifirekseni", true);
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MScales")), TRUE);
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MSize600")), TRUE);
   set_toggle("RBizgara1", true);
   set_toggle("RBGgri", true);
   set_combo("CBbicim", 2);
@@ -102,6 +104,7 @@ TEST_F(Setups, ASavedSetupOpensBackEveryControlAsItWas) {
   set_combo("CBZolcek", 7);
   set_toggle("RBTriggerUp", true);
   set_toggle("RBGyesil", true);
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MSize300")), TRUE);
   gtk_entry_set_text(GTK_ENTRY(test::widget("Edosya")), "OND");
   ASSERT_NE(current_setup_text(), saved);
 
@@ -113,6 +116,7 @@ TEST_F(Setups, ASavedSetupOpensBackEveryControlAsItWas) {
   EXPECT_EQ(combo_of("CBZolcek"), 9);
   EXPECT_EQ(value_of("HSK2ypoz"), -40);
   EXPECT_TRUE(toggle_of("RBTriggerDown"));
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MSize600"))));
 }
 
 TEST_F(Setups, ABrokenFileGetsABoxNamingItsLineAndChangesNoControl) {
