@@ -21,6 +21,16 @@
 
 #include "signal/history.h"
 
+// The colour (0xRRGGBB) an older picture's trace is drawn in under the one
+// shown in the overlay: halfway from `trace` to the screen's `field`, so it
+// reads dimmer on every background, light or dark.
+constexpr uint32_t overlay_colour(uint32_t trace, uint32_t field) {
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    mixed |= ((((trace >> shift) & 0xFFu) + ((field >> shift) & 0xFFu)) / 2) << shift;
+  return mixed;
+}
+
 template <class P>
 class LookBack {
  public:

@@ -176,4 +176,19 @@ TEST_F(LookBackTest, ZoomAndPanTheShownSamples) {
   EXPECT_EQ(look.shown().trigger_offset, 48);
 }
 
+// Dimmed halfway towards the field, per component: darker on a white field,
+// lighter on a black one, and never the trace's own colour unless it is the
+// field's.
+TEST(OverlayColour, HalfwayTowardsTheField) {
+  const struct {
+    uint32_t trace, field, dimmed;
+  } cases[] = {
+      {0x00FF00, 0x000000, 0x007F00},  // green on black
+      {0x00FF00, 0xFFFFFF, 0x7FFF7F},  // green on white
+      {0xFF0000, 0x204060, 0x8F2030},  // each component on its own
+      {0x123456, 0x123456, 0x123456},
+  };
+  for (const auto& c : cases) EXPECT_EQ(overlay_colour(c.trace, c.field), c.dimmed) << std::hex << c.trace;
+}
+
 }  // namespace
