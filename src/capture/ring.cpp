@@ -45,6 +45,7 @@ void clear_rings() {
   // Counted first: whatever reads the rings from here on knows that the
   // cells no longer hold what they held.
   ++rings_cleared;
+  frames_at_clear = captured_frames.load(std::memory_order_acquire);
   for (int32_t i = 0; i < kRingSize; ++i) {
     ring_set(pfInput1, i, 0.0f);
     ring_set(pfInput2, i, 0.0f);

@@ -4,6 +4,7 @@ PaStream* pStream = nullptr;
 std::atomic<uint32_t> ulPointer{0};
 std::atomic<uint64_t> captured_frames{0};
 uint64_t rings_cleared = 0;
+uint64_t frames_at_clear = 0;
 RingCell* pfInput1 = nullptr;
 RingCell* pfInput2 = nullptr;
 InputDev* psInputDevs = nullptr;

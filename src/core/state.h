@@ -35,6 +35,9 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "the frame count must 
 // Times the rings were cleared (each Start), GUI thread: a picture drawn
 // before a clear has lost its samples.
 extern uint64_t rings_cleared;
+// captured_frames when the rings were last cleared, GUI thread: the rings
+// hold the frames captured since (at most a ring of them).
+extern uint64_t frames_at_clear;
 
 // Where the capture stands (RingPosition, signal/ring_cell.h): the frame
 // count, loaded first, and then the write index, both with acquire order (see

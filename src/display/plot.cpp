@@ -36,6 +36,20 @@ void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
   }
 }
 
+// GTK main thread.
+void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, const ScreenGeometry& g,
+                       GdkGC* gc, int mode) {
+  if ((mode != 0 && mode != 1) || n <= 0) return;
+  static TracePath path;
+  const auto at = [samples](int32_t i) { return samples[i]; };
+  const TimeBase tb = time_base_on_columns(n, g.trace_columns());
+  if (n > g.trace_columns())
+    map_expand(at, tb.samples_per_pixel, scale, 0, &path, g);
+  else
+    map_shrink(at, n, tb.pixels_per_sample, scale, 0, &path, g);
+  draw_trace(path, gc, mode);
+}
+
 // All routines below: GTK main thread.
 void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
                     const ScreenGeometry& g) {

@@ -13,6 +13,10 @@
 
 // Draws a trace (mode 0 points, 1 lines, else nothing) into Ipixmap with gc.
 void draw_trace(const TracePath& path, GdkGC* gc, int mode);
+// Draws `n` samples of a copy, N across screen `g` (Expand above its
+// columns, as the ring routines map them), with the row scale given.
+void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, const ScreenGeometry& g,
+                       GdkGC* gc, int mode);
 
 // On screen `g` (the start-up one unless said), Shrink while N <= its columns.
 void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,

@@ -182,8 +182,10 @@ void readout_started() {
 
 void readout_show(const Picture& p) {
   set_state(p.state, p.view);
-  // Single's picture stays: what the read-out shows describes it.
-  const bool due = schedule.triggered(g_get_monotonic_time()) || measure_next;
+  if (!p.looking_back.empty()) set_text("Ltetik", p.looking_back);
+  // Single's picture stays, and so does one looked back at: what the
+  // read-out shows describes it.
+  const bool due = schedule.triggered(g_get_monotonic_time()) || measure_next || !p.looking_back.empty();
   if (!due && p.state != TriggerState::captured) return;
   measure_next = false;
   if (p.view == View::Spectrum) {

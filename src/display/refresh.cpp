@@ -8,6 +8,7 @@
 #include "display/cursors.h"
 #include "display/frame.h"
 #include "display/frequency_view.h"
+#include "display/look_back.h"
 #include "display/readout.h"
 #include "display/screen.h"
 #include "display/screen_marks.h"
@@ -71,6 +72,7 @@ void paint(ScreenView& view, const Picture& picture) {
   const bool stale = take_redraw_request() || screen_view != picture.view;
   if (!stale && view.painted_already(picture)) return;
   copy_background();
+  paint_look_back_overlay(picture);
   view.paint(picture);
   screen_view = picture.view;
   show_screen();
@@ -139,6 +141,7 @@ bool draw_frame(const RingPosition& at, bool tick) {
   }
   const bool captured = picture->state == TriggerState::captured;
   keep_picture(std::move(*picture));
+  if (tick) look_back_drawn(last_picture());
   if (tick && screen_hidden()) {
     // Nobody can see the screen: the picture waits until somebody can (or
     // a save asks for it).
@@ -177,6 +180,7 @@ void start_refresh_timer() {
   // same samples, and a waiting picture's samples are gone.
   picture_pending = false;
   for (const View view : {View::Time, View::XY, View::Spectrum}) view_for(view).restart();
+  look_back_started();
   if (refresh_source != 0) return;
   refresh_source = g_timeout_add(40, TimeOutFunc, nullptr);
 }
@@ -194,7 +198,10 @@ gboolean TimeOutFunc(gpointer) {
     bring_screen_up_to_date();
     // A closed window has released its drawing resources and is going: its
     // labels are no more to be set.
-    if (Ipixmap) readout_stopped();
+    if (Ipixmap) {
+      readout_stopped();
+      look_back_stopped();
+    }
     return FALSE;
   }
   // The one acquire load of the write index: every sample before it is
@@ -212,6 +219,16 @@ void redraw_screen_if_stopped() {
   // value has heard of the change.
   read_setting_controls();
   mark_screen_stale();
+  if (shown_view() == View::Time) {
+    // Looking back: the picture and span chosen, not a search of the rings.
+    if (std::optional<Picture> looked_at = look_back_picture()) {
+      keep_picture(std::move(*looked_at));
+      paint(time_view(), last_picture());
+      readout_show(last_picture());
+      cursors_follow_picture();
+      return;
+    }
+  }
   if (!draw_frame(ring_position(), false)) show_empty_screen(shown_view());
   cursors_follow_picture();
 }

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/plot.h"
+#include "signal/cursors.h"
 #include "signal/geometry.h"
 #include "signal/trigger.h"
 
@@ -44,6 +46,14 @@ void draw_channel_trace(const Picture& p, int trace, int mode) {
   const Channel& channel = kChannels[trace];
   const ScopeSettings& s = p.settings;
   const ScreenGeometry& g = s.screen;
+  // An older picture looked back at: its own copy, the rings hold other
+  // samples by now.
+  if (p.copied && !p.looking_back.empty()) {
+    const RowScale scale{static_cast<float>(s.reference_volts), s.pixels_per_volt[trace], s.position[trace]};
+    draw_sample_trace(p.trace[trace].data(), std::min<int32_t>(p.count, p.trace[trace].size()), scale, g,
+                      *channel.gc, mode);
+    return;
+  }
   const bool expand = s.samples_on_screen > g.trace_columns();
   const int16_t pos = s.position[trace];
   GdkGC* gc = *channel.gc;
@@ -76,7 +86,15 @@ void trigger_marks(const Picture& p, int32_t* level_row, int32_t* point_column) 
   *level_row = trace_row(
       search.level, RowScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[ch], s.position[ch]},
       s.screen);
-  if (triggered(p)) *point_column = trigger_marker_column(s.trigger.position_percent, s.screen);
+  if (!triggered(p)) return;
+  if (p.looking_back.empty()) {
+    *point_column = trigger_marker_column(s.trigger.position_percent, s.screen);
+    return;
+  }
+  // Looking back, the span moves under the trigger point: its marker stays
+  // on the trigger point's own time, and leaves the screen with it.
+  const int column = time_column(0, s.samples_on_screen, p.trigger_offset, p.rate, s.screen);
+  if (column >= s.screen.trace_left() && column <= s.screen.trace_right()) *point_column = column;
 }
 
 // Everything a time picture is drawn from. The samples are those from

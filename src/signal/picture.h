@@ -107,6 +107,12 @@ struct Picture {
   // A spectrum picture's spectra and peaks (view Spectrum).
   SpectrumPicture spectrum;
 
+  // While looking back through a stopped capture: which picture of the
+  // history this is ("-12 of 64, 14:03:21.480"), for the read-out; its start
+  // and count are the span shown, its trigger point may lie off the screen.
+  // Empty otherwise.
+  std::string looking_back;
+
   RingWindow window() const { return {start, count, trigger_offset, write_index, frames, clears}; }
 };
 

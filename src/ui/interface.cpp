@@ -19,6 +19,7 @@
 #include "display/controls.h"
 #include "display/cursors.h"
 #include "display/frequency_view.h"
+#include "display/look_back.h"
 #include "display/scales.h"
 #include "display/view_choice.h"
 #include "export/export.h"
@@ -694,6 +695,11 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   GtkWidget* scales =
       names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("Scales on screen"))), "MScales");
   gtk_container_add(GTK_CONTAINER(view_menu), scales);
+  // Looking back through a stopped capture, off at start-up.
+  GtkWidget* look_back =
+      names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("_Look back"))), "MLookBack");
+  gtk_container_add(GTK_CONTAINER(view_menu), look_back);
+  gtk_widget_add_accelerator(look_back, "activate", accel_group, GDK_l, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
@@ -798,6 +804,37 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   tip(tooltips, cursor_trace, N_("The trace whose volts the level cursors read."));
 }
 
+// Under the read-out, shown only while Look back is on: the history's steps
+// and where the picture stands in it, the overlay of the history, and the
+// slider that moves the shown span across the kept samples.
+void build_look_back_row(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
+  GtkWidget* box = names.add(gtk_table_new(2, 6, FALSE), "tableLookBack");
+  pack(column, box, FALSE, FALSE, 0);
+  gtk_container_set_border_width(GTK_CONTAINER(box), 2);
+  gtk_table_set_col_spacings(GTK_TABLE(box), 4);
+  attach(box, names.add(left_label(N_("History")), "labelHistory"), 0, 1, 0, 1, kFill, kNone);
+  GtkWidget* older = names.add(shown(gtk_button_new_with_label("<")), "BHistoryOlder");
+  attach(box, older, 1, 2, 0, 1, kFill, kNone);
+  tip(tooltips, older, N_("The picture before this one (Page Up)."));
+  GtkWidget* where = names.add(shown(gtk_label_new("")), "LHistory");
+  gtk_label_set_width_chars(GTK_LABEL(where), 10);
+  attach(box, where, 2, 3, 0, 1, kExpandFill, kNone);
+  GtkWidget* newer = names.add(shown(gtk_button_new_with_label(">")), "BHistoryNewer");
+  attach(box, newer, 3, 4, 0, 1, kFill, kNone);
+  tip(tooltips, newer, N_("The picture after this one (Page Down)."));
+  GtkWidget* overlay = names.add(shown(gtk_check_button_new_with_mnemonic(_("_Overlay"))), "CHBOverlay");
+  attach(box, overlay, 4, 6, 0, 1, kFill, kNone);
+  tip(tooltips, overlay,
+      N_("Draw every kept picture dimmed under the one shown, so that a rare one stands out."));
+  attach(box, names.add(left_label(N_("Position")), "labelPosition"), 0, 1, 1, 2, kFill, kNone);
+  GtkObject* span = gtk_adjustment_new(0, 0, 1, 1, 10, 0);
+  GtkWidget* position = names.add(shown(gtk_hscale_new(GTK_ADJUSTMENT(span))), "HSPosition");
+  gtk_scale_set_draw_value(GTK_SCALE(position), FALSE);
+  attach(box, position, 1, 6, 1, 2, kExpandFill, kNone);
+  tip(tooltips, position,
+      N_("Move the shown span across the samples kept since Start (Ctrl+Left, Ctrl+Right)."));
+}
+
 void build_screen_column(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   GtkWidget* eventbox1 = names.add(shown(gtk_event_box_new()), "eventbox1");
   pack(column, eventbox1, FALSE, FALSE, 4);
@@ -812,6 +849,7 @@ void build_screen_column(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport2), GTK_SHADOW_NONE);
   add(viewport2, names.add(shown(create_pixmap(column, nullptr)), "image1"));
   build_readout(names, tooltips, column);
+  build_look_back_row(names, tooltips, column);
 
   GtkWidget* frame8 = names.add(shown(gtk_frame_new(nullptr)), "frame8");
   pack(column, frame8, FALSE, FALSE, 0);
@@ -984,6 +1022,13 @@ const Connection kMainWinConnections[] = {
     {"CBSpectrumAxis", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumAveraging", "changed", G_CALLBACK(on_spectrum_setting_changed)},
     {"CBSpectrumTop", "changed", G_CALLBACK(on_spectrum_setting_changed)},
+    // looking back (after the time base's own handler, which sets iOrnSayisi)
+    {"MLookBack", "toggled", G_CALLBACK(on_MLookBack_toggled)},
+    {"BHistoryOlder", "clicked", G_CALLBACK(on_BHistoryOlder_clicked)},
+    {"BHistoryNewer", "clicked", G_CALLBACK(on_BHistoryNewer_clicked)},
+    {"CHBOverlay", "toggled", G_CALLBACK(on_CHBOverlay_toggled)},
+    {"HSPosition", "value_changed", G_CALLBACK(on_HSPosition_value_changed)},
+    {"CBZolcek", "changed", G_CALLBACK(on_look_back_time_base_changed)},
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {

@@ -6,6 +6,7 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/cursors.h"
+#include "display/look_back.h"
 #include "signal/i18n.h"
 
 namespace {
@@ -132,10 +133,16 @@ KeyAction key_action(guint keyval, guint modifiers) {
       return held == 0 ? KeyAction::kManual : KeyAction::kNone;
     case GDK_Left:
     case GDK_KP_Left:
-      return plain ? KeyAction::kCursorLeft : KeyAction::kNone;
+      return plain ? KeyAction::kCursorLeft : ctrl ? KeyAction::kSpanEarlier : KeyAction::kNone;
     case GDK_Right:
     case GDK_KP_Right:
-      return plain ? KeyAction::kCursorRight : KeyAction::kNone;
+      return plain ? KeyAction::kCursorRight : ctrl ? KeyAction::kSpanLater : KeyAction::kNone;
+    case GDK_Page_Up:
+    case GDK_KP_Page_Up:
+      return held == 0 ? KeyAction::kHistoryOlder : KeyAction::kNone;
+    case GDK_Page_Down:
+    case GDK_KP_Page_Down:
+      return held == 0 ? KeyAction::kHistoryNewer : KeyAction::kNone;
     case GDK_Up:
     case GDK_KP_Up:
       return plain ? KeyAction::kCursorUp : KeyAction::kNone;
@@ -155,7 +162,17 @@ gboolean on_MainWin_key_press_event(GtkWidget* widget, GdkEventKey* event, gpoin
   if (action == KeyAction::kNone) return FALSE;
   if (types_keys(gtk_window_get_focus(GTK_WINDOW(widget)))) return FALSE;
   const int step = cursor_key_pixels(event->state);
+  // Not looking back, or a slider has the focus: the keys go on to it.
+  const bool slider = GTK_IS_RANGE(gtk_window_get_focus(GTK_WINDOW(widget)));
   switch (action) {
+    case KeyAction::kSpanEarlier:
+      return !slider && look_back_pan(-1);
+    case KeyAction::kSpanLater:
+      return !slider && look_back_pan(1);
+    case KeyAction::kHistoryOlder:
+      return !slider && look_back_step(1);
+    case KeyAction::kHistoryNewer:
+      return !slider && look_back_step(-1);
     // Without cursors of that kind on the screen the arrows go on to the
     // focused widget as usual.
     case KeyAction::kCursorLeft:

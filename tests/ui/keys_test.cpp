@@ -42,6 +42,12 @@ TEST(KeyAction, KeysAndTheirModifiers) {
       {GDK_KP_Up, GDK_MOD2_MASK, KeyAction::kCursorUp},
       {GDK_Down, 0, KeyAction::kCursorDown},
       {GDK_Down, GDK_CONTROL_MASK, KeyAction::kNone},
+      {GDK_Left, GDK_CONTROL_MASK, KeyAction::kSpanEarlier},
+      {GDK_KP_Right, GDK_CONTROL_MASK | GDK_MOD2_MASK, KeyAction::kSpanLater},
+      {GDK_Left, GDK_CONTROL_MASK | GDK_SHIFT_MASK, KeyAction::kNone},
+      {GDK_Page_Up, 0, KeyAction::kHistoryOlder},
+      {GDK_KP_Page_Down, GDK_MOD2_MASK, KeyAction::kHistoryNewer},
+      {GDK_Page_Up, GDK_CONTROL_MASK, KeyAction::kNone},  // the notebook's own page key
   };
   for (const auto& c : kCases)
     EXPECT_EQ(key_action(c.keyval, c.modifiers), c.action) << gdk_keyval_name(c.keyval) << " " << c.modifiers;
