@@ -1260,6 +1260,145 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
 
 // Closing the main window, as the window manager does, ends the program
 // normally in every capture state.
+// Looking back, on a sink of the test's own.
+class LookBack : public LiveScope {
+ protected:
+  explicit LookBack(const std::string& synth) : sink_(synth) {}
+  void SetUp() override {
+    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
+    LiveScope::SetUp();
+  }
+  // Stops the capture and waits until the read-out names the last picture
+  // ("0 of N, ..."): the tick after the stop hands the rings over.
+  std::string stop_and_look() {
+    run("click Bdur");
+    EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ldurum", "Hazir."}}, 60), "");
+    std::string said;
+    for (int i = 0; i < 300 && said.rfind("0 of ", 0) != 0; ++i) {
+      said = run("text Ltetik");
+      if (said.rfind("0 of ", 0) != 0) sleep_ms(100);
+    }
+    return said;
+  }
+  OwnSink sink_;
+};
+
+// 500 Hz, 1 kHz and 2 kHz, half a second each, over and over.
+class SteppedTones : public LookBack {
+ protected:
+  SteppedTones()
+      : LookBack(
+            "sine 500 vol 0.5 trim 0 0.5 : synth 0.5 sine 1000 vol 0.5 : synth 0.5 sine 2000 vol 0.5 : "
+            "restart") {}
+};
+
+// The rising crossings of zero in a samples file's C1 column.
+int rising_crossings_in(const std::string& csv_path, size_t* rows) {
+  std::ifstream csv(csv_path);
+  std::string line;
+  while (std::getline(csv, line) && line.rfind("# ", 0) == 0) {
+  }
+  double t = 0, v = 0, previous = 0;
+  int crossings = 0;
+  *rows = 0;
+  while (std::getline(csv, line) && std::sscanf(line.c_str(), "%lf,%lf", &t, &v) == 2) {
+    if (*rows > 0 && previous < 0 && v >= 0) ++crossings;
+    previous = v;
+    ++*rows;
+  }
+  return crossings;
+}
+
+TEST_F(SteppedTones, SteppingBackShowsTheOlderTonesAndSavesThem) {
+  run("click MLookBack");
+  EXPECT_EQ(run("get-active CHBOverlay"), "0");
+  run("set-active TBK1ac 1");
+  run("set-active CHBornekkaydet 1");
+  start_capture();
+  // More pictures than the history keeps: at most 25 a second, so the 64
+  // kept span at least 2.5 s, more than the tones' 1.5 s round.
+  ASSERT_TRUE(wait_frames(100));
+  const double rate = sample_rate();
+  const std::string last = stop_and_look();
+  ASSERT_EQ(last.rfind("0 of 64, ", 0), 0u) << last;
+  EXPECT_EQ(run("sensitive BHistoryNewer"), "0");
+  // Back through all 63 older pictures: each tone is read out, and a saved
+  // older picture holds its own samples (a period of 500 Hz is 2 ms: after
+  // the trigger point's, four more rising crossings in the 10 ms shown; 1 kHz
+  // would give nine).
+  std::map<std::string, int> seen;
+  bool saved_500 = false;
+  for (int back = 1; back < 64; ++back) {
+    run("click BHistoryOlder");
+    const std::string where = run("text Ltetik");
+    ASSERT_EQ(where.rfind("-" + std::to_string(back) + " of 64, ", 0), 0u) << where;
+    EXPECT_EQ(run("text LHistory"), "-" + std::to_string(back) + " of 64");
+    const std::string frequency = run("text LK1frekans");
+    ++seen[frequency];
+    if (frequency == "500.0 Hz" && !saved_500) {
+      char name[32];
+      std::snprintf(name, sizeof name, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+      save();
+      size_t rows = 0;
+      const int crossings = rising_crossings_in(dir_ + "/" + name + ".csv", &rows);
+      EXPECT_EQ(rows, static_cast<size_t>(rate * 0.01)) << "the 10 ms shown";
+      EXPECT_NEAR(crossings, 4, 1) << "the samples of the 500 Hz picture";
+      saved_500 = true;
+    }
+  }
+  EXPECT_EQ(run("sensitive BHistoryOlder"), "0") << "the oldest of 64";
+  EXPECT_GE(seen["500.0 Hz"], 3);
+  EXPECT_GE(seen["1.000 kHz"], 3);
+  EXPECT_GE(seen["2.000 kHz"], 3);
+  EXPECT_TRUE(saved_500);
+  // Start: the live picture, with nothing of the history on the screen.
+  start_capture();
+  EXPECT_EQ(run("text LHistory"), "");
+}
+
+// 1 kHz for as long as the test plays it into a silent sink.
+class ToneThenSilence : public LookBack {
+ protected:
+  ToneThenSilence() : LookBack("sine 0 vol 0") {}
+};
+
+TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
+  run("click MLookBack");
+  run("set-active TBK1ac 1");
+  run("set-active RBK1cizgi 1");
+  Player tone(sink_.name(), "sine 1000 vol 0.5");
+  ASSERT_TRUE(tone.started());
+  start_capture();
+  ASSERT_TRUE(wait_frames(10));
+  Picture stopped = steady_frame(
+      [&] {
+        if (run("text Ldurum") != "Calisiyor.") start_capture();
+        wait_frames(5);
+        stop_and_look();
+        return screen();
+      },
+      {{kChannel1Colour, kZeroRow, kChannel1Period}}, false);
+  tone.stop();  // the input is silent from here on
+  expect_sine(stopped, kChannel1Colour, kChannel1Period, kZeroRow, "as stopped at 1ms/Div");
+  // 100us/Div: one period of 1 kHz across the ten divisions, from the
+  // kept samples.
+  const unsigned long before = frames();
+  run("combo CBZolcek 11");
+  EXPECT_GT(frames(), before) << "the zoom draws a picture";
+  const Picture zoomed = screen();
+  Trace t = trace_of(zoomed, kChannel1Colour);
+  EXPECT_GE(t.columns_present(), 290);
+  EXPECT_NEAR(t.top(), kZeroRow - kPeakRows, 2);
+  EXPECT_NEAR(t.bottom(), kZeroRow + kPeakRows, 2);
+  const SineFit fit = fit_sine(t, kZeroRow, 10 * kChannel1Period, kTriggerColumn);
+  EXPECT_NEAR(fit.amplitude, kPeakRows, 5) << "rms error " << fit.rms_error;
+  EXPECT_LE(fit.max_error, 8);
+  // Panned a division later and zoomed back out: the picture of the stop.
+  run("combo CBZolcek 7");
+  EXPECT_EQ(count_differences(stopped, screen()), 0) << "back at 1ms/Div around the same point";
+  EXPECT_EQ(run("text LHistory").rfind("0 of ", 0), 0u);
+}
+
 struct CloseCase {
   const char* name;
   std::vector<const char*> clicks;
