@@ -124,6 +124,11 @@ void draw_label(GdkDrawable* target, GdkGC* gc, const GdkRectangle& clip, PangoL
 CursorMode cursor_mode() { return mode; }
 const CursorPositions& cursor_positions() { return positions; }
 
+void place_time_cursors(const int (&columns)[2]) {
+  for (int i = 0; i < 2; ++i) positions.column[i] = clip_cursor_column(columns[i]);
+  cursors_moved();
+}
+
 int cursor_trace() { return level_trace; }
 
 CursorValues cursor_values() {

@@ -51,6 +51,10 @@ void cursors_follow_picture();
 // The screen changed size: the cursors stand on the same places of the grid.
 void cursors_change_screen(const ScreenGeometry& from, const ScreenGeometry& to);
 
+// Puts the time cursors A and B on `columns` (held inside the trace area):
+// the picture moved under them and they keep their times.
+void place_time_cursors(const int (&columns)[2]);
+
 // Chooses the cursors shown, as the menu does (the menu follows).
 void choose_cursors(CursorMode mode);
 // "toggled" of each radio item of the "Cursors" menu; "changed" of

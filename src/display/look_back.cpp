@@ -8,6 +8,7 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
+#include "display/cursors.h"
 #include "display/frame.h"
 #include "display/plot.h"
 #include "display/widgets.h"
@@ -87,6 +88,25 @@ void show_time_base_of_span() {
   if (!combo) return;
   const int entry = time_base_entry(look.shown().rate, look.span().count);
   if (entry >= 0 && entry != gtk_combo_box_get_active(combo)) gtk_combo_box_set_active(combo, entry);
+}
+
+// Makes `change` of the span shown (true when it changed anything) and
+// keeps the time cursors on the times they read.
+template <class Change>
+bool keeping_cursor_times(Change&& change) {
+  const Picture before = look.shown();
+  std::optional<double> seconds[2];
+  for (int i = 0; i < 2; ++i)
+    seconds[i] = column_time(cursor_positions().column[i], before.count, before.trigger_offset, before.rate);
+  if (!change()) return false;
+  if (shows_time_cursors(cursor_mode()) && seconds[0] && seconds[1]) {
+    const Picture after = look.shown();
+    int columns[2];
+    for (int i = 0; i < 2; ++i)
+      columns[i] = time_column(*seconds[i], after.count, after.trigger_offset, after.rate);
+    place_time_cursors(columns);
+  }
+  return true;
 }
 
 // After a change of what is looked at: the row, then the screen.
@@ -273,14 +293,16 @@ void paint_look_back_overlay(const Picture& shown) {
 // GTK main thread.
 bool look_back_pan(int divisions) {
   if (!look.looking()) return false;
-  if (look.pan(static_cast<int64_t>(divisions) * pan_step(look.span().count))) looked_elsewhere();
+  if (keeping_cursor_times(
+          [&] { return look.pan(static_cast<int64_t>(divisions) * pan_step(look.span().count)); }))
+    looked_elsewhere();
   return true;
 }
 
 // GTK main thread.
 bool look_back_step(int steps) {
   if (!look.looking()) return false;
-  if (look.step(steps)) {
+  if (keeping_cursor_times([&] { return look.step(steps); })) {
     show_time_base_of_span();
     looked_elsewhere();
   }
@@ -315,7 +337,8 @@ void on_CHBOverlay_toggled(GtkToggleButton* button, gpointer) {
 // GTK main thread.
 void on_HSPosition_value_changed(GtkRange* range, gpointer) {
   if (updating_row || !look.looking()) return;
-  if (look.set_first(static_cast<int32_t>(gtk_range_get_value(range)))) screen_needs_redrawing();
+  const int32_t first = static_cast<int32_t>(gtk_range_get_value(range));
+  if (keeping_cursor_times([&] { return look.set_first(first); })) screen_needs_redrawing();
 }
 
 // GTK main thread: "changed" of CBZolcek, after on_CBZolcek_changed.
@@ -325,7 +348,7 @@ void on_look_back_time_base_changed(GtkComboBox* combo, gpointer) {
   TimeBase tb;
   if (!compute_time_base(shown.rate, gtk_combo_box_get_active(combo), &tb)) return;
   if (tb.samples == shown.count) return;
-  if (look.zoom(tb.samples, shown.settings.trigger.position_percent)) {
+  if (keeping_cursor_times([&] { return look.zoom(tb.samples, shown.settings.trigger.position_percent); })) {
     looked_elsewhere();
   } else {
     // The samples shown do not hold that span: the combo goes back to the
