@@ -1292,6 +1292,15 @@ class SteppedTones : public LookBack {
             "restart") {}
 };
 
+constexpr uint32_t kDimmedChannel1 = 0x7F8600;
+
+long pixels_of(const Picture& p, uint32_t colour) {
+  long n = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 20; x < 320 && x < p.width; ++x) n += p.at(x, y) == colour;
+  return n;
+}
+
 // The rising crossings of zero in a samples file's C1 column.
 int rising_crossings_in(const std::string& csv_path, size_t* rows) {
   std::ifstream csv(csv_path);
@@ -1351,6 +1360,17 @@ TEST_F(SteppedTones, SteppingBackShowsTheOlderTonesAndSavesThem) {
   EXPECT_GE(seen["1.000 kHz"], 3);
   EXPECT_GE(seen["2.000 kHz"], 3);
   EXPECT_TRUE(saved_500);
+  // Overlay: the other tones, dimmed (C1's yellow halfway to the green
+  // field, 0x004000), under the one shown, which stays whole on top.
+  const Picture alone = screen();
+  const long yellow = pixels_of(alone, kChannel1Colour);
+  EXPECT_EQ(pixels_of(alone, kDimmedChannel1), 0);
+  run("set-active CHBOverlay 1");
+  const Picture overlaid = screen();
+  EXPECT_GT(pixels_of(overlaid, kDimmedChannel1), 300);
+  EXPECT_EQ(pixels_of(overlaid, kChannel1Colour), yellow);
+  run("set-active CHBOverlay 0");
+  EXPECT_EQ(count_differences(alone, screen()), 0);
   // Start: the live picture, with nothing of the history on the screen.
   start_capture();
   EXPECT_EQ(run("text LHistory"), "");
