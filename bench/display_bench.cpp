@@ -12,6 +12,7 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/frame.h"
+#include "display/look_back.h"
 #include "display/readout.h"
 #include "display/refresh.h"
 #include "display/scales.h"
@@ -129,6 +130,33 @@ void BM_TickSamePicture_N480(benchmark::State& state) {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 BENCHMARK(BM_TickSamePicture_N480)->Unit(benchmark::kMicrosecond);
+
+// Looking back at 192000/s after a stop: the span moved a division and back
+// (Ctrl+Left, Ctrl+Right) at the time base `time_base`, each move a redraw
+// of the kept samples with the read-out's measuring, the repaint and the
+// round trip.
+void look_back_pan_redraw(benchmark::State& state, int time_base) {
+  prepare(192000, time_base, 192);
+  captured_frames.store(10'000'000, std::memory_order_release);
+  GtkCheckMenuItem* item = GTK_CHECK_MENU_ITEM(lookup_widget(MainWin, "MLookBack"));
+  gtk_check_menu_item_set_active(item, TRUE);
+  tick_and_sync();
+  bDurdur = 1;
+  TimeOutFunc(nullptr);  // the tick that finds capture stopped
+  int direction = -1;
+  for (auto _ : state) {
+    if (!look_back_pan(direction)) state.SkipWithError("not looking back");
+    direction = -direction;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_flush();
+  }
+  gtk_check_menu_item_set_active(item, FALSE);
+  bDurdur = 0;
+}
+void BM_LookBackPan_N1920(benchmark::State& state) { look_back_pan_redraw(state, 7); }
+BENCHMARK(BM_LookBackPan_N1920)->Unit(benchmark::kMicrosecond);
+void BM_LookBackPan_N96000(benchmark::State& state) { look_back_pan_redraw(state, 0); }
+BENCHMARK(BM_LookBackPan_N96000)->Unit(benchmark::kMicrosecond);
 
 // The background copy alone, with the round trip.
 void BM_BackgroundCopy(benchmark::State& state) {

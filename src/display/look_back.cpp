@@ -193,8 +193,14 @@ void look_back_stopped() {
   // cleared them; a picture kept while the window was hidden may have been
   // overwritten since).
   if (look.on() && last.valid && last.view == View::Time && last.clears == rings_cleared &&
-      picture_still_in_ring(last.frames, at.frames, sub17bit(last.write_index, last.start)))
-    look.stopped(last, kept_samples(at.write_index, at.frames - frames_at_clear));
+      picture_still_in_ring(last.frames, at.frames, sub17bit(last.write_index, last.start))) {
+    // Where it lies is all it takes: the rings hold its samples, and every
+    // span shown is measured and copied afresh.
+    Picture where = last;
+    where.copied = false;
+    for (std::vector<float>& t : where.trace) std::vector<float>().swap(t);
+    look.stopped(where, kept_samples(at.write_index, at.frames - frames_at_clear));
+  }
   update_row();
   // The read-out says which picture it is.
   if (look.looking()) screen_needs_redrawing();
