@@ -1380,15 +1380,18 @@ TEST_F(SteppedTones, SteppingBackShowsTheOlderTonesAndSavesThem) {
 class ToneThenSilence : public LookBack {
  protected:
   ToneThenSilence() : LookBack("sine 0 vol 0") {}
+  double sample_rate_shown_ = 0;  // the status bar's, while capture runs
 };
 
 TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   run("click MLookBack");
   run("set-active TBK1ac 1");
   run("set-active RBK1cizgi 1");
+  run("set-active CHBornekkaydet 1");
   Player tone(sink_.name(), "sine 1000 vol 0.5");
   ASSERT_TRUE(tone.started());
   start_capture();
+  sample_rate_shown_ = sample_rate();
   ASSERT_TRUE(wait_frames(10));
   Picture stopped = steady_frame(
       [&] {
@@ -1413,7 +1416,19 @@ TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   const SineFit fit = fit_sine(t, kZeroRow, 10 * kChannel1Period, kTriggerColumn);
   EXPECT_NEAR(fit.amplitude, kPeakRows, 5) << "rms error " << fit.rms_error;
   EXPECT_LE(fit.max_error, 8);
-  // Panned a division later and zoomed back out: the picture of the stop.
+  // Saved: the span shown, its samples and its time base.
+  char name[32];
+  std::snprintf(name, sizeof name, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+  EXPECT_EQ(count_differences(zoomed, top_rows(save(), 301)), 0);
+  size_t rows = 0;
+  rising_crossings_in(dir_ + "/" + name + ".csv", &rows);
+  EXPECT_EQ(rows, static_cast<size_t>(sample_rate_shown_ * 0.001)) << "the 1 ms shown";
+  GdkPixbuf* png = gdk_pixbuf_new_from_file((dir_ + "/" + name + ".png").c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  const gchar* per_div = gdk_pixbuf_get_option(png, "tEXt::Ondulo:TimePerDiv");
+  EXPECT_STREQ(per_div ? per_div : "(none)", "100us/Div");
+  g_object_unref(png);
+  // Zoomed back out: the picture of the stop.
   run("combo CBZolcek 7");
   EXPECT_EQ(count_differences(stopped, screen()), 0) << "back at 1ms/Div around the same point";
   EXPECT_EQ(run("text LHistory").rfind("0 of ", 0), 0u);
