@@ -13,7 +13,8 @@
 // `P` is the program's picture type; this needs of it only where its
 // samples lie: `start` (ring index of the first), `count`, `trigger_offset`
 // (samples from the first to the trigger point), `write_index` and `frames`
-// (where the capture stood when it was drawn).
+// (where the capture stood when it was drawn) and `clears` (the rings'
+// clears by then).
 //
 // Pure: no GTK. The program's one value is the GTK main thread's
 // (display/look_back.h).
@@ -47,9 +48,17 @@ class LookBack {
 
   // A triggered picture drawn while capture runs, with the rings it was
   // drawn from (null where it needs nothing of a channel): its window is
-  // copied into the history. Nothing while Look back is off.
+  // copied into the history, unless it is the newest one's again (a tick
+  // that found the same trigger point). Nothing while Look back is off.
   void drawn(const P& picture, int64_t taken_us, const RingCell* const (&rings)[kHistoryChannels]) {
-    if (on_) history_.keep(picture, taken_us, rings, picture.start, picture.count);
+    if (!on_ || (!history_.empty() && same_samples(history_.at(0).picture, picture))) return;
+    history_.keep(picture, taken_us, rings, picture.start, picture.count);
+  }
+  // Whether `later` shows the very samples `earlier` showed: the same
+  // window, which the capture has not come round onto in between.
+  static bool same_samples(const P& earlier, const P& later) {
+    return earlier.start == later.start && earlier.count == later.count && earlier.clears == later.clears &&
+           picture_still_in_ring(earlier.frames, later.frames, sub17bit(earlier.write_index, earlier.start));
   }
 
   // Capture stopped (or Look back came on while stopped) with `last` on the
@@ -59,9 +68,7 @@ class LookBack {
     looking_ = true;
     last_ = last;
     kept_ = kept;
-    const P* newest = history_.empty() ? nullptr : &history_.at(0).picture;
-    newest_is_last_ = newest && newest->start == last.start && newest->count == last.count &&
-                      newest->write_index == last.write_index && newest->frames == last.frames;
+    newest_is_last_ = !history_.empty() && same_samples(history_.at(0).picture, last);
     choose(0);
   }
   // Capture runs again: the live picture, at the time base chosen now.

@@ -15,6 +15,7 @@ struct Frame {
   int32_t trigger_offset = 0;
   int32_t write_index = 0;
   uint64_t frames = 0;
+  uint64_t clears = 0;
 };
 
 // A capture at 48000/s, 1 ms/Div (480 samples, trigger at 10 %): cell i of
@@ -30,7 +31,7 @@ class LookBackTest : public testing::Test {
   // A picture drawn when the write index stood at `write_index`, its
   // window ending 1000 samples before it.
   static Frame frame_at(int32_t write_index, uint64_t frames) {
-    return Frame{sub17bit(write_index, 1480), 480, 48, write_index, frames};
+    return Frame{sub17bit(write_index, 1480), 480, 48, write_index, frames, 0};
   }
   void draw(LookBack<Frame>& look, const Frame& f, int64_t when, bool with_c2 = true) {
     const RingCell* rings[kHistoryChannels] = {c1_.get(), with_c2 ? c2_.get() : nullptr};
@@ -103,13 +104,38 @@ TEST_F(LookBackTest, StepsBackThroughThePicturesDrawn) {
   EXPECT_TRUE(look.history().empty());
 }
 
+// A tick that finds the trigger point of the tick before finds the same
+// samples: kept once, and the stop on it shows it once. The same ring cells
+// after the capture came round them, or after a clear, are other samples.
+TEST_F(LookBackTest, TheSamePictureFoundAgainIsKeptOnce) {
+  LookBack<Frame> look;
+  look.set_on(true);
+  const Frame first = frame_at(50000, 50000);
+  Frame again = first;
+  again.write_index = 51920;  // a tick later: the capture moved on,
+  again.frames = 51920;       // the newest crossing did not
+  draw(look, first, 1);
+  draw(look, again, 2);
+  EXPECT_EQ(look.history().size(), 1);
+  look.stopped(again, kept_samples(51920, 51920));
+  EXPECT_EQ(look.size(), 1);
+  look.started();
+  Frame lapped = first;
+  lapped.frames = first.frames + kRingSize;
+  draw(look, lapped, 3);
+  Frame cleared = lapped;
+  cleared.clears = 1;
+  draw(look, cleared, 4);
+  EXPECT_EQ(look.history().size(), 3);
+}
+
 // A last picture that the history does not hold (Auto's untriggered one,
 // or Look back switched on after it was drawn) heads the list on its own.
 TEST_F(LookBackTest, ALastPictureNotKeptHeadsTheList) {
   LookBack<Frame> look;
   look.set_on(true);
   draw(look, frame_at(50000, 50000), 7);
-  const Frame untriggered{sub17bit(60000, 480), 480, 0, 60000, 60000};
+  const Frame untriggered{sub17bit(60000, 480), 480, 0, 60000, 60000, 0};
   look.stopped(untriggered, kept_samples(60000, 60000));
   EXPECT_EQ(look.size(), 2);
   int64_t when = 0;
