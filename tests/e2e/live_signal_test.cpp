@@ -613,8 +613,12 @@ class OwnSink {
   std::unique_ptr<Player> signal_;
 };
 
+// The program on a sink of the test's own, with the test signal or what
+// `synth` makes sox synthesise.
 class LiveScopeOwnSink : public LiveScope {
  protected:
+  LiveScopeOwnSink() = default;
+  explicit LiveScopeOwnSink(const std::string& synth) : sink_(synth) {}
   void SetUp() override {
     ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
     LiveScope::SetUp();
@@ -638,14 +642,9 @@ TEST_F(LiveScopeOwnSink, ReadoutSaysWhenTheSignalNeverCrossesZero) {
 
 // The trigger modes on signals of the test's own: a sine of 0.15 V riding on
 // 0.3 V (0.05 and 0.1 at the 3 V reference), never near zero, and silence.
-class TriggerModes : public LiveScope {
+class TriggerModes : public LiveScopeOwnSink {
  protected:
-  explicit TriggerModes(const std::string& synth) : sink_(synth) {}
-  void SetUp() override {
-    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
-    LiveScope::SetUp();
-  }
-  OwnSink sink_;
+  using LiveScopeOwnSink::LiveScopeOwnSink;
 };
 
 class OffsetSine : public TriggerModes {
@@ -1261,13 +1260,9 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
 // Closing the main window, as the window manager does, ends the program
 // normally in every capture state.
 // Looking back, on a sink of the test's own.
-class LookBack : public LiveScope {
+class LookBack : public LiveScopeOwnSink {
  protected:
-  explicit LookBack(const std::string& synth) : sink_(synth) {}
-  void SetUp() override {
-    ASSERT_TRUE(sink_.ready()) << "no sink of the test's own on the sound server";
-    LiveScope::SetUp();
-  }
+  using LiveScopeOwnSink::LiveScopeOwnSink;
   // Stops the capture and waits until the read-out names the last picture
   // ("0 of N, ..."): the tick after the stop hands the rings over.
   std::string stop_and_look() {
@@ -1280,7 +1275,6 @@ class LookBack : public LiveScope {
     }
     return said;
   }
-  OwnSink sink_;
 };
 
 // 500 Hz, 1 kHz and 2 kHz, half a second each, over and over.

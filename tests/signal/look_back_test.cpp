@@ -6,17 +6,12 @@
 
 #include <memory>
 
+#include "signal/picture.h"
+
 namespace {
 
 // Where a picture's samples lie, as the program's picture says it.
-struct Frame {
-  int32_t start = 0;
-  int32_t count = 0;
-  int32_t trigger_offset = 0;
-  int32_t write_index = 0;
-  uint64_t frames = 0;
-  uint64_t clears = 0;
-};
+using Frame = RingWindow;
 
 // A capture at 48000/s, 1 ms/Div (480 samples, trigger at 10 %): cell i of
 // C1 holds i, of C2 holds -i.
