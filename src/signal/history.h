@@ -23,7 +23,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,15 +169,17 @@ class PictureHistory {
   // Bytes of samples kept, at most kHistoryBytes.
   std::size_t bytes() const { return bytes_; }
   // The picture `back` steps before the newest (0: the newest), 0..size() - 1.
-  const Entry& at(int back) const { return entries_[static_cast<std::size_t>(back)]; }
+  const Entry& at(int back) const { return *std::next(entries_.begin(), back); }
   // Forgets every picture and gives back their memory.
   void clear() {
-    std::deque<Entry>().swap(entries_);
+    entries_.clear();
     bytes_ = 0;
   }
 
  private:
-  std::deque<Entry> entries_;  // newest first
+  // Newest first. A list, as an empty one holds no memory (a deque keeps a
+  // block even then); 64 entries are few to walk.
+  std::list<Entry> entries_;
   std::size_t bytes_ = 0;
 };
 
