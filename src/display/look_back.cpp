@@ -11,6 +11,7 @@
 #include "display/cursors.h"
 #include "display/frame.h"
 #include "display/plot.h"
+#include "display/settings.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
 #include "signal/look_back.h"
@@ -97,13 +98,15 @@ bool keeping_cursor_times(Change&& change) {
   const Picture before = look.shown();
   std::optional<double> seconds[2];
   for (int i = 0; i < 2; ++i)
-    seconds[i] = column_time(cursor_positions().column[i], before.count, before.trigger_offset, before.rate);
+    seconds[i] = column_time(cursor_positions().column[i], before.count, before.trigger_offset, before.rate,
+                             before.settings.screen);
   if (!change()) return false;
   if (shows_time_cursors(cursor_mode()) && seconds[0] && seconds[1]) {
     const Picture after = look.shown();
     int columns[2];
     for (int i = 0; i < 2; ++i)
-      columns[i] = time_column(*seconds[i], after.count, after.trigger_offset, after.rate);
+      columns[i] =
+          time_column(*seconds[i], after.count, after.trigger_offset, after.rate, after.settings.screen);
     place_time_cursors(columns);
   }
   return true;
@@ -165,13 +168,7 @@ uint32_t gc_colour(GdkGC* gc) {
 }
 
 // The field colour of the background on the screen.
-uint32_t field_colour() {
-  for (int style = 0; style < kGridStyles; ++style)
-    for (int s = 0; s < kSchemes; ++s)
-      if (*background_slot(style, static_cast<Scheme>(s)) == APaktif)
-        return scheme_colour(static_cast<Scheme>(s), BackgroundRole::field);
-  return 0;
-}
+uint32_t field_colour() { return scheme_colour(active_scheme(), BackgroundRole::field); }
 
 }  // namespace
 
@@ -217,6 +214,9 @@ void look_back_started() {
 std::optional<Picture> look_back_picture() {
   if (!look.looking()) return std::nullopt;
   Picture p = look.shown();
+  // Drawn on the screen as it is now, whatever size it had then.
+  p.settings.screen = scope_settings().screen;
+  p.settings.scales_on_screen = scope_settings().scales_on_screen;
   // The time base of the span, as the Time/Div combo shows it.
   TimeBase tb;
   const int entry = time_base_entry(p.rate, p.count);
@@ -267,6 +267,7 @@ void paint_look_back_overlay(const Picture& shown) {
   // The history's own index of the picture shown (-1: a last picture it
   // does not hold).
   const int shown_index = history.size() - look.size() + look.position();
+  std::vector<float> math;  // an older picture's math trace, made from its C1 and C2
   for (int i = 0; i < history.size(); ++i) {
     if (i == shown_index) continue;
     const auto& entry = history.at(i);
@@ -278,19 +279,17 @@ void paint_look_back_overlay(const Picture& shown) {
       if (!entry.picture.on[t] || !s.on[t]) continue;
       const std::vector<float>& c1 = entry.samples[kTraceC1];
       const std::vector<float>& c2 = entry.samples[kTraceC2];
-      const auto sample = [&](int32_t index) {
-        const std::size_t k = static_cast<std::size_t>(first + index);
-        if (t == kTraceC1) return c1[k];
-        if (t == kTraceC2) return c2[k];
-        return math_sample(entry.picture.math_function, c1[k], c2[k]);
-      };
+      const float* samples = nullptr;
+      if (t == kTraceMath) {
+        math.resize(static_cast<std::size_t>(shown.count));
+        for (int32_t k = 0; k < shown.count; ++k)
+          math[k] = math_sample(entry.picture.math_function, c1[first + k], c2[first + k]);
+        samples = math.data();
+      } else {
+        samples = (t == kTraceC1 ? c1 : c2).data() + first;
+      }
       const RowScale scale{static_cast<float>(s.reference_volts), s.pixels_per_volt[t], s.position[t]};
-      TracePath path;
-      if (shown.count > kTraceColumns)
-        map_expand(sample, s.samples_per_pixel, scale, 0, &path);
-      else
-        map_shrink(sample, shown.count, s.pixels_per_sample, scale, 0, &path);
-      draw_trace(path, dim[t], s.points[t] ? 0 : 1);
+      draw_sample_trace(samples, shown.count, scale, s.screen, dim[t], s.points[t] ? 0 : 1);
     }
   }
   for (GdkGC* gc : dim) g_object_unref(gc);
