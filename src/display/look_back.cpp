@@ -138,10 +138,13 @@ void measure(Picture& p, const RingCell* c1, const RingCell* c2, bool copied) {
     const RingTrace trace = t == kTraceMath ? RingTrace{c1, c2, p.math_function}
                             : t == kTraceC1 ? RingTrace{c1, nullptr, std::nullopt}
                                             : RingTrace{c2, nullptr, std::nullopt};
-    // Over what the source holds before the span's end: all the rings kept,
-    // or an older picture's own window.
+    // As the live read-out, over more than the span where the samples are
+    // there: what the rings kept before the span's end, or an older
+    // picture's whole window (a zoomed span of it may hold too few periods).
     const SampleSpan span = look.span();
-    frequency[t] = crossing_frequency(trace, end, p.rate, span.first + span.count);
+    const int32_t kept = look.source().count;
+    frequency[t] = copied ? crossing_frequency(trace, kept, p.rate, kept)
+                          : crossing_frequency(trace, end, p.rate, span.first + span.count);
   }
   take_readout(p, frequency);
   if (!copied) return;
