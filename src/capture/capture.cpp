@@ -232,6 +232,7 @@ void carry_out(SoundStep call) {
       hand_open();
       break;
     case SoundStep::kStart:
+      arm_capture_clock(dSampleRate);
       hand_stream_call(SoundCall::kStart, wait_limits->start_ms);
       break;
     case SoundStep::kStop:

@@ -1,10 +1,48 @@
 #include "capture/ring.h"
 
 #include <cstdlib>
+#include <vector>
 
 void* (*ring_calloc)(size_t count, size_t size) = std::calloc;
 
 namespace {
+
+// The callback's own clock (BufferClock) and the run it belongs to. Only the
+// audio thread uses them; they are relaxed atomics because the audio thread
+// of the next stream is another thread, which PortAudio starts without any
+// ordering this program can see.
+std::atomic<double> clock_next{0};
+static_assert(std::atomic<double>::is_always_lock_free, "the callback takes no lock");
+std::atomic<bool> clock_running{false};
+std::atomic<uint32_t> clock_run{0};
+
+// Audio thread, before a buffer's frames go into the rings: notes a gap
+// before the buffer in the gap log. The gap's cell and then the count are
+// stored before the buffer's index, so a reader that loaded that index finds
+// the gap (core/state.h).
+void note_buffer(unsigned long frames, const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags) {
+  const uint64_t settings = capture_clock.load(std::memory_order_acquire);
+  const uint32_t run = static_cast<uint32_t>(settings >> 32);
+  BufferClock clock{clock_next.load(std::memory_order_relaxed),
+                    clock_running.load(std::memory_order_relaxed)};
+  if (clock_run.load(std::memory_order_relaxed) != run) {
+    clock = BufferClock{};
+    clock_run.store(run, std::memory_order_relaxed);
+  }
+  // An input overflow lost frames before this buffer; an underflow filled
+  // some with silence that was never at the input: either way the frames on
+  // both sides are not neighbours.
+  const bool lost_by_flag = (flags & (paInputOverflow | paInputUnderflow)) != 0;
+  const auto gap = check_buffer(clock, captured_frames.load(std::memory_order_relaxed), frames,
+                                static_cast<double>(settings & 0xFFFFFFFFu), time != nullptr,
+                                time ? time->inputBufferAdcTime : 0.0, lost_by_flag);
+  clock_next.store(clock.next, std::memory_order_relaxed);
+  clock_running.store(clock.running, std::memory_order_relaxed);
+  if (!gap) return;
+  const uint64_t number = capture_gaps.load(std::memory_order_relaxed);
+  log_gap(capture_gap_log, number, *gap);
+  capture_gaps.store(number + 1, std::memory_order_release);
+}
 
 // Audio thread: the buffer of `frames` frames written from index `p` on is
 // complete.
@@ -41,6 +79,16 @@ void free_rings() {
   pfInput2 = nullptr;
 }
 
+void arm_capture_clock(double rate) {
+  const uint64_t run = (capture_clock.load(std::memory_order_relaxed) >> 32) + 1;
+  const uint64_t whole_rate = rate > 0 && rate < 4294967296.0 ? static_cast<uint64_t>(rate) : 0;
+  capture_clock.store((run << 32) | whole_rate, std::memory_order_release);
+}
+
+std::vector<CaptureGap> gaps_since(uint64_t first, uint64_t count) {
+  return logged_gaps(capture_gap_log, first, count);
+}
+
 void clear_rings() {
   // Counted first: whatever reads the rings from here on knows that the
   // cells no longer hold what they held.
@@ -57,9 +105,10 @@ void clear_rings() {
 // every frame of the buffer: a reader never sees an index ahead of its
 // samples, and the loop stays free of ordered stores. The frame count follows
 // the index, also with release order.
-int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo*,
-              PaStreamCallbackFlags, void*) {
+int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo* timeInfo,
+              PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
+  note_buffer(frameCount, timeInfo, statusFlags);
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
   int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
@@ -69,9 +118,10 @@ int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStream
   return paContinue;
 }
 
-int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo*,
-              PaStreamCallbackFlags, void*) {
+int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo* timeInfo,
+              PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
+  note_buffer(frameCount, timeInfo, statusFlags);
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;
   RingCell* const ring2 = pfInput2;

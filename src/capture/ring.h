@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/state.h"
 #include "signal/ring_cell.h"
@@ -33,12 +34,24 @@ void free_rings();
 // callback runs). GUI thread.
 void clear_rings();
 
+// A stream is about to start at `rate` (samples per second): its first
+// buffer has no gap before it, whatever the last buffer of the stream before
+// was. GTK main thread, before the start is handed over.
+void arm_capture_clock(double rate);
+// The gaps numbered `first` up to `count` (a value of capture_gaps loaded
+// with acquire order), as the callbacks logged them; see logged_gaps. GTK
+// main thread.
+std::vector<CaptureGap> gaps_since(uint64_t first, uint64_t count);
+
 // Test seam: the allocator allocate_rings uses (calloc by default).
 extern void* (*ring_calloc)(size_t count, size_t size);
 
 // Capture callbacks, PortAudio v19 form. Audio thread only. Each frame goes to
-// the rings at ulPointer, which then advances by one frame. An absent input
-// buffer changes nothing. Both always return paContinue (0).
+// the rings at ulPointer, which then advances by one frame. A buffer that the
+// library flags (input overflow or underflow) or whose capture time stamp
+// comes late (check_buffer, signal/input_quality.h) is first noted as a gap in
+// capture_gap_log and capture_gaps (core/state.h). An absent input buffer
+// changes nothing. Both always return paContinue (0).
 int paFunc1In(const void* input, void* output, unsigned long frameCount,
               const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags, void* userData);
 int paFunc2In(const void* input, void* output, unsigned long frameCount,

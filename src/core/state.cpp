@@ -3,6 +3,9 @@
 PaStream* pStream = nullptr;
 std::atomic<uint32_t> ulPointer{0};
 std::atomic<uint64_t> captured_frames{0};
+std::atomic<uint64_t> capture_gaps{0};
+GapCell capture_gap_log[kGapLogSize] = {};
+std::atomic<uint64_t> capture_clock{0};
 uint64_t rings_cleared = 0;
 uint64_t frames_at_clear = 0;
 RingCell* pfInput1 = nullptr;

@@ -13,6 +13,12 @@
 //     The index is always the count's low 17 bits once a buffer is done.
 //   - ring cells are 32-bit atomics accessed with relaxed order: each cell is
 //     read and written whole; a lagging reader may see a newer frame.
+//   - `capture_gaps`, the gaps in the capture so far, is stored with release
+//     order after the gap's cell of `capture_gap_log` and before the index of
+//     the buffer that follows the gap: a reader that loads it (acquire) after
+//     `ulPointer` holds every gap before the frames that index covers.
+//   - `capture_clock` is stored by the GUI thread (release) before a stream
+//     starts and loaded by the callback (acquire) at every buffer.
 // No lock guards anything.
 #pragma once
 
@@ -23,6 +29,7 @@
 #include <cstdint>
 
 #include "signal/device_record.h"
+#include "signal/input_quality.h"
 #include "signal/ring_cell.h"
 
 // ---- capture state ----
@@ -32,6 +39,14 @@ extern std::atomic<uint32_t> ulPointer;  // next ring cell the callback writes
 // the capture has gone round the rings since a picture.
 extern std::atomic<uint64_t> captured_frames;
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "the frame count must be lock-free");
+// Gaps in the capture since start-up (never reset) and the newest of them
+// (signal/input_quality.h): frames the sound library lost between two
+// buffers, whose neighbours lie next to each other in the rings.
+extern std::atomic<uint64_t> capture_gaps;
+extern GapCell capture_gap_log[kGapLogSize];
+// The run of the stream that runs now and its rate, (run << 32) | rate: a new
+// run tells the callback that its last buffer is from another stream.
+extern std::atomic<uint64_t> capture_clock;
 // Times the rings were cleared (each Start), GUI thread: a picture drawn
 // before a clear has lost its samples.
 extern uint64_t rings_cleared;

@@ -14,6 +14,8 @@ struct RingFixture : ::testing::Test {
     ASSERT_TRUE(allocate_rings());
     ulPointer.store(0);
     captured_frames.store(0);
+    capture_gaps.store(0);
+    arm_capture_clock(48000);
   }
   void TearDown() override { free_rings(); }
 };
@@ -202,6 +204,100 @@ TEST_F(RingFixture, CopyCalledGoodHoldsTheFramesOfItsPosition) {
   }
   writer.join();
   EXPECT_GT(good, 0u);
+}
+
+// Stand-ins for the library's calls of a running stream: buffers of 1000
+// frames with the status flags and capture times it gives.
+struct StreamCase {
+  const char* what;
+  std::vector<PaStreamCallbackFlags> flags;  // per buffer
+  std::vector<double> times;                 // capture time per buffer; empty: none given
+  std::vector<CaptureGap> gaps;              // what the log must hold
+};
+
+TEST_F(RingFixture, FlaggedOrLateBuffersAreLoggedAsGapsAndStillWrittenWhole) {
+  constexpr double kStep = 1000.0 / 48000;
+  const StreamCase cases[] = {
+      {"an even stream", {0, 0, 0}, {1, 1 + kStep, 1 + 2 * kStep}, {}},
+      {"an overflow before the third buffer", {0, 0, paInputOverflow}, {}, {{2000, 0}}},
+      {"an underflow's silence is no signal either", {0, paInputUnderflow, 0}, {}, {{1000, 0}}},
+      {"a buffer 0.1 s late: 4800 frames lost",
+       {0, 0, 0},
+       {1, 1 + kStep, 1 + 2 * kStep + 0.1},
+       {{2000, 4800}}},
+      {"two gaps", {0, paInputOverflow, 0, paInputOverflow}, {}, {{1000, 0}, {3000, 0}}},
+  };
+  for (const StreamCase& c : cases) {
+    const uint64_t gaps_before = capture_gaps.load();
+    const uint64_t frames_before = captured_frames.load();
+    arm_capture_clock(48000);  // a fresh run: its first buffer follows nothing
+    std::vector<float> buffer(2 * 1000, 0.5f);
+    for (size_t b = 0; b < c.flags.size(); ++b) {
+      PaStreamCallbackTimeInfo time{};
+      if (!c.times.empty()) time.inputBufferAdcTime = c.times[b];
+      EXPECT_EQ(
+          paFunc2In(buffer.data(), nullptr, 1000, c.times.empty() ? nullptr : &time, c.flags[b], nullptr),
+          paContinue)
+          << c.what;
+    }
+    EXPECT_EQ(captured_frames.load() - frames_before, 1000 * c.flags.size())
+        << c.what << ": every frame kept";
+    const uint64_t count = capture_gaps.load(std::memory_order_acquire);
+    const std::vector<CaptureGap> got = gaps_since(gaps_before, count);
+    ASSERT_EQ(got.size(), c.gaps.size()) << c.what;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].frame - frames_before, c.gaps[k].frame) << c.what;
+      EXPECT_EQ(got[k].lost, c.gaps[k].lost) << c.what;
+    }
+  }
+}
+
+TEST_F(RingFixture, TheFirstBufferAfterAStartFollowsNothing) {
+  std::vector<float> buffer(1000, 0.25f);
+  PaStreamCallbackTimeInfo time{};
+  time.inputBufferAdcTime = 5;
+  paFunc1In(buffer.data(), nullptr, 1000, &time, 0, nullptr);
+  // Stopped for a minute, started again: the time stamps jump, the flag may
+  // be left from the stop.
+  arm_capture_clock(48000);
+  time.inputBufferAdcTime = 65;
+  paFunc1In(buffer.data(), nullptr, 1000, &time, paInputOverflow, nullptr);
+  EXPECT_EQ(capture_gaps.load(), 0u);
+  // Without a new start the same jump is a gap.
+  time.inputBufferAdcTime = 125;
+  paFunc1In(buffer.data(), nullptr, 1000, &time, 0, nullptr);
+  EXPECT_EQ(capture_gaps.load(), 1u);
+}
+
+// The callback flags every seventh buffer on another thread while this one
+// loads the frame count and then the gap count: every gap before the frames
+// it loaded is already logged. Run under ThreadSanitizer by the test command.
+TEST_F(RingFixture, ReaderThatLoadedAnIndexFindsEveryGapBeforeIt) {
+  constexpr uint32_t kBuffers = 400;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::vector<float> buffer(2 * 1000, 0.1f);
+    for (uint32_t b = 0; b < kBuffers; ++b) {
+      paFunc2In(buffer.data(), nullptr, 1000, nullptr, b % 7 == 3 ? paInputOverflow : 0, nullptr);
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    done.store(true);
+  });
+  uint32_t checks = 0;
+  while (!done.load()) {
+    const RingPosition at = ring_position();
+    const uint64_t count = capture_gaps.load(std::memory_order_acquire);
+    const uint64_t buffers = at.frames / 1000;  // buffers 0 .. buffers - 1 are in
+    const uint64_t flagged = buffers < 4 ? 0 : (buffers - 4) / 7 + 1;
+    ASSERT_GE(count, flagged) << "after " << buffers << " buffers";
+    for (const CaptureGap& gap : gaps_since(0, count)) {
+      ASSERT_EQ(gap.frame % 7000, 3000u) << "a gap's frame is its buffer's first";
+      ++checks;
+    }
+  }
+  writer.join();
+  EXPECT_GT(checks, 0u);
+  EXPECT_EQ(capture_gaps.load(), (kBuffers - 4) / 7 + 1);
 }
 
 }  // namespace
