@@ -16,34 +16,6 @@ static_assert(std::atomic<double>::is_always_lock_free, "the callback takes no l
 std::atomic<bool> clock_running{false};
 std::atomic<uint32_t> clock_run{0};
 
-// Audio thread, before a buffer's frames go into the rings: notes a gap
-// before the buffer in the gap log. The gap's cell and then the count are
-// stored before the buffer's index, so a reader that loaded that index finds
-// the gap (core/state.h).
-void note_buffer(unsigned long frames, const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags) {
-  const uint64_t settings = capture_clock.load(std::memory_order_acquire);
-  const uint32_t run = static_cast<uint32_t>(settings >> 32);
-  BufferClock clock{clock_next.load(std::memory_order_relaxed),
-                    clock_running.load(std::memory_order_relaxed)};
-  if (clock_run.load(std::memory_order_relaxed) != run) {
-    clock = BufferClock{};
-    clock_run.store(run, std::memory_order_relaxed);
-  }
-  // An input overflow lost frames before this buffer; an underflow filled
-  // some with silence that was never at the input: either way the frames on
-  // both sides are not neighbours.
-  const bool lost_by_flag = (flags & (paInputOverflow | paInputUnderflow)) != 0;
-  const auto gap = check_buffer(clock, captured_frames.load(std::memory_order_relaxed), frames,
-                                static_cast<double>(settings & 0xFFFFFFFFu), time != nullptr,
-                                time ? time->inputBufferAdcTime : 0.0, lost_by_flag);
-  clock_next.store(clock.next, std::memory_order_relaxed);
-  clock_running.store(clock.running, std::memory_order_relaxed);
-  if (!gap) return;
-  const uint64_t number = capture_gaps.load(std::memory_order_relaxed);
-  log_gap(capture_gap_log, number, *gap);
-  capture_gaps.store(number + 1, std::memory_order_release);
-}
-
 // Audio thread: the buffer of `frames` frames written from index `p` on is
 // complete.
 void publish(int32_t p, unsigned long frames) {
@@ -79,6 +51,41 @@ void free_rings() {
   pfInput2 = nullptr;
 }
 
+// The gap's cell and then the count are stored before the buffer's index, so
+// a reader that loaded that index finds the gap (core/state.h).
+void note_capture_buffer(unsigned long frames, bool timed, double capture_time, bool frames_lost) {
+  const uint64_t settings = capture_clock.load(std::memory_order_acquire);
+  const uint32_t run = static_cast<uint32_t>(settings >> 32);
+  BufferClock clock{clock_next.load(std::memory_order_relaxed),
+                    clock_running.load(std::memory_order_relaxed)};
+  if (clock_run.load(std::memory_order_relaxed) != run) {
+    clock = BufferClock{};
+    clock_run.store(run, std::memory_order_relaxed);
+  }
+  const auto gap =
+      check_buffer(clock, captured_frames.load(std::memory_order_relaxed), frames,
+                   static_cast<double>(settings & 0xFFFFFFFFu), timed, capture_time, frames_lost);
+  clock_next.store(clock.next, std::memory_order_relaxed);
+  clock_running.store(clock.running, std::memory_order_relaxed);
+  if (!gap) return;
+  const uint64_t number = capture_gaps.load(std::memory_order_relaxed);
+  log_gap(capture_gap_log, number, *gap);
+  capture_gaps.store(number + 1, std::memory_order_release);
+}
+
+namespace {
+
+// PortAudio's word on a buffer: an input overflow lost frames before it; an
+// underflow filled some with silence that was never at the input. Either way
+// the frames on both sides are not neighbours.
+void note_portaudio_buffer(unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                           PaStreamCallbackFlags flags) {
+  note_capture_buffer(frames, time != nullptr, time ? time->inputBufferAdcTime : 0.0,
+                      (flags & (paInputOverflow | paInputUnderflow)) != 0);
+}
+
+}  // namespace
+
 void arm_capture_clock(double rate) {
   const uint64_t run = (capture_clock.load(std::memory_order_relaxed) >> 32) + 1;
   const uint64_t whole_rate = rate > 0 && rate < 4294967296.0 ? static_cast<uint64_t>(rate) : 0;
@@ -108,7 +115,7 @@ void clear_rings() {
 int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo* timeInfo,
               PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
-  note_buffer(frameCount, timeInfo, statusFlags);
+  note_portaudio_buffer(frameCount, timeInfo, statusFlags);
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
   int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
@@ -121,7 +128,7 @@ int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStream
 int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo* timeInfo,
               PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
-  note_buffer(frameCount, timeInfo, statusFlags);
+  note_portaudio_buffer(frameCount, timeInfo, statusFlags);
   const float* in = static_cast<const float*>(input);
   RingCell* const ring1 = pfInput1;
   RingCell* const ring2 = pfInput2;

@@ -34,6 +34,13 @@ void free_rings();
 // callback runs). GUI thread.
 void clear_rings();
 
+// Notes a buffer of `frames` frames that is about to be written to the rings,
+// captured from `capture_time` on (seconds of the sound library's clock;
+// `timed` false when it gave none), `frames_lost` when the library said that
+// frames were lost or made up before it: a gap before the buffer goes to
+// capture_gap_log and capture_gaps (core/state.h). For every sound back end,
+// on the thread that writes the rings, just before it writes this buffer.
+void note_capture_buffer(unsigned long frames, bool timed, double capture_time, bool frames_lost);
 // A stream is about to start at `rate` (samples per second): its first
 // buffer has no gap before it, whatever the last buffer of the stream before
 // was. GTK main thread, before the start is handed over.

@@ -102,12 +102,12 @@ std::string format_dbfs(std::optional<double> dbfs, const std::string& decimal_p
 
 void log_gap(GapCell* log, uint64_t number, const CaptureGap& gap) {
   GapCell& cell = log[number % kGapLogSize];
-  // The number last: a reader that finds it has the cell's other fields of
-  // the same gap or of a later one, which it then tells by the number.
+  // The number is cleared first and set last; the fields between are stored
+  // with release order, so a reader that loads a field of this gap (acquire)
+  // then finds the number cleared or this gap's, never the one before.
   cell.number.store(0, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  cell.frame.store(gap.frame, std::memory_order_relaxed);
-  cell.lost.store(gap.lost, std::memory_order_relaxed);
+  cell.frame.store(gap.frame, std::memory_order_release);
+  cell.lost.store(gap.lost, std::memory_order_release);
   cell.number.store(number + 1, std::memory_order_release);
 }
 
@@ -117,9 +117,8 @@ std::vector<CaptureGap> logged_gaps(const GapCell* log, uint64_t first, uint64_t
   for (uint64_t k = first; k < count; ++k) {
     const GapCell& cell = log[k % kGapLogSize];
     if (cell.number.load(std::memory_order_acquire) != k + 1) continue;
-    CaptureGap gap{cell.frame.load(std::memory_order_relaxed), cell.lost.load(std::memory_order_relaxed)};
+    CaptureGap gap{cell.frame.load(std::memory_order_acquire), cell.lost.load(std::memory_order_acquire)};
     // Still gap k after the fields were read: they are gap k's.
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (cell.number.load(std::memory_order_relaxed) != k + 1) continue;
     gaps.push_back(gap);
   }

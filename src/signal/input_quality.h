@@ -98,10 +98,10 @@ struct CaptureGap {
 // The gap log the capture callback writes and the GUI thread reads: the last
 // kGapLogSize gaps, gap number k in cell k % kGapLogSize. A cell holds the
 // gap's frame and lost count, and its number, so that a reader that lagged a
-// whole log behind can tell a cell that was written again (relaxed 64-bit
-// atomics, like the ring cells). The writer stores a cell before the gap
-// count that covers it (release); a reader loads the count (acquire), then
-// the cells below it.
+// whole log behind can tell a cell that was written again (a cell is read
+// like a sequence lock: number, fields, number again). The writer stores a
+// cell before the gap count that covers it (release); a reader loads the
+// count (acquire), then the cells below it.
 constexpr int kGapLogSize = 64;
 struct GapCell {
   std::atomic<uint64_t> number;  // the gap's number + 1; 0 while never written
