@@ -123,10 +123,13 @@ std::vector<CaptureGap> logged_gaps(const GapCell* log, uint64_t first, uint64_t
 // gives each buffer (the capture time of its first frame), whether frames
 // were lost since the buffer before. The callback owns one per stream.
 //
-// Time stamps jitter by up to a host period; a buffer is taken as late only
-// when it comes more than kLateSeconds after the end of the one before. A
-// shorter loss is found only when the library says so (its overflow flag).
-constexpr double kLateSeconds = 0.040;
+// Time stamps jitter: through a sound server a buffer's stamp came up to
+// 37 ms late on a busy machine and the next ones early again. A buffer is
+// taken as late only when it comes more than kLateSeconds after the end of
+// the one before; a shorter loss is found only when the library says so
+// (its overflow flag). A server loses frames only after its client stalled
+// for seconds, far beyond this.
+constexpr double kLateSeconds = 0.100;
 struct BufferClock {
   double next = 0;  // capture time the next buffer's first frame should have
   bool running = false;

@@ -221,10 +221,10 @@ TEST_F(RingFixture, FlaggedOrLateBuffersAreLoggedAsGapsAndStillWrittenWhole) {
       {"an even stream", {0, 0, 0}, {1, 1 + kStep, 1 + 2 * kStep}, {}},
       {"an overflow before the third buffer", {0, 0, paInputOverflow}, {}, {{2000, 0}}},
       {"an underflow's silence is no signal either", {0, paInputUnderflow, 0}, {}, {{1000, 0}}},
-      {"a buffer 0.1 s late: 4800 frames lost",
+      {"a buffer 0.25 s late: 12000 frames lost",
        {0, 0, 0},
-       {1, 1 + kStep, 1 + 2 * kStep + 0.1},
-       {{2000, 4800}}},
+       {1, 1 + kStep, 1 + 2 * kStep + 0.25},
+       {{2000, 12000}}},
       {"two gaps", {0, paInputOverflow, 0, paInputOverflow}, {}, {{1000, 0}, {3000, 0}}},
   };
   for (const StreamCase& c : cases) {

@@ -133,9 +133,9 @@ TEST(LostFrames, BufferClockFindsLateBuffersAndTheLibrarysOverflows) {
   };
   const Case cases[] = {
       {"on time", {{10, false, false, 0}, {10 + kStep, false, false, 0}, {10 + 2 * kStep, false, false, 0}}},
-      {"jitter within a host period is no gap",
-       {{10, false, false, 0}, {10 + kStep + 0.030, false, false, 0}}},
-      {"50 ms late: 2400 frames lost", {{10, false, false, 0}, {10 + kStep + 0.050, false, true, 2400}}},
+      {"a stamp 60 ms late is jitter, no gap",
+       {{10, false, false, 0}, {10 + kStep + 0.060, false, false, 0}}},
+      {"150 ms late: 7200 frames lost", {{10, false, false, 0}, {10 + kStep + 0.150, false, true, 7200}}},
       {"an overflow flag on time: lost, count unknown", {{10, false, false, 0}, {10 + kStep, true, true, 0}}},
       {"the first buffer of a run has nothing before it",
        {{10, true, false, 0}, {10 + kStep, false, false, 0}}},
