@@ -160,6 +160,21 @@ int gap_column(int32_t offset, int32_t count);
 // none.
 std::string gaps_text(const std::vector<int32_t>& offsets);
 
+// ---- what a picture says about its input ----
+
+// Everything of the above that belongs to one picture.
+struct PictureTrust {
+  Clipping clipping[2];                               // channel 1, channel 2, over the picture's samples
+  std::optional<double> peak_dbfs[kTraceCount];       // each trace's, over the newest half second
+  std::vector<int32_t> gaps;                          // gap_offsets of the picture
+  uint64_t overflows = 0;                             // gaps in the capture since the last Start
+  std::optional<int> server_rate;                     // the rate of the server the device reaches
+  double stream_rate = 0;                             // the rate the stream ran at
+  TraceTrust trace(int t, MathFunction math) const {  // trace_trust of trace t
+    return trace_trust(t, math, clipping[0], clipping[1]);
+  }
+};
+
 // ---- resampling ----
 
 // Whether the device with this name reaches a sound server rather than a

@@ -47,6 +47,14 @@ std::string channels_on(const TakenWith& taken) {
   return channels;
 }
 
+// What the picture's input was like, beyond each trace's values.
+void input_texts(const PictureTrust& trust, TextPairs& texts) {
+  if (auto resampled = resampled_text(trust.stream_rate, trust.server_rate, false))
+    texts.emplace_back("Ondulo:Resampled", *resampled);
+  if (!trust.gaps.empty()) texts.emplace_back("Ondulo:Gaps", gaps_text(trust.gaps));
+  if (trust.overflows > 0) texts.emplace_back("Ondulo:Overflows", std::to_string(trust.overflows));
+}
+
 TextPairs spectrum_texts(const TakenWith& taken) {
   const SpectrumSettings& s = taken.spectrum;
   TextPairs texts = {
@@ -75,6 +83,7 @@ TextPairs spectrum_texts(const TakenWith& taken) {
     texts.emplace_back(key + "PeakLevel",
                        format_dbv(peak ? std::optional<double>(peak->level_dbv) : std::nullopt, "."));
   }
+  input_texts(taken.trust, texts);
   return texts;
 }
 
@@ -116,11 +125,19 @@ TextPairs time_texts(const TakenWith& taken) {
     if (!taken.on[t]) continue;
     const TraceReadout& r = taken.readout[t];
     const std::string key = std::string("Ondulo:") + kTraceKeys[t];
+    const TraceTrust trust = taken.trust.trace(t, taken.math_function);
     if (r.frequency_hz) texts.emplace_back(key + "Frequency", format_frequency(r.frequency_hz, "."));
-    if (r.peak_to_peak_volts) texts.emplace_back(key + "PeakToPeak", format_volts(r.peak_to_peak_volts, "."));
-    if (r.rms_volts) texts.emplace_back(key + "RMS", format_volts(r.rms_volts, "."));
-    if (r.mean_volts) texts.emplace_back(key + "Mean", format_volts(r.mean_volts, "."));
+    if (r.peak_to_peak_volts)
+      texts.emplace_back(key + "PeakToPeak",
+                         bounded_text(trust.peak_to_peak, format_volts(r.peak_to_peak_volts, ".")));
+    if (r.rms_volts) texts.emplace_back(key + "RMS", bounded_text(trust.rms, format_volts(r.rms_volts, ".")));
+    if (r.mean_volts)
+      texts.emplace_back(key + "Mean", bounded_text(trust.mean, format_volts(r.mean_volts, ".")));
+    if (trust.clipped) texts.emplace_back(key + "Clip", "CLIP");
+    if (taken.trust.peak_dbfs[t])
+      texts.emplace_back(key + "PeakDBFS", format_dbfs(taken.trust.peak_dbfs[t], "."));
   }
+  input_texts(taken.trust, texts);
   return texts;
 }
 

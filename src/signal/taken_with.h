@@ -13,6 +13,7 @@
 
 #include "signal/cursors.h"
 #include "signal/frequency_picture.h"
+#include "signal/input_quality.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/picture_samples.h"
@@ -36,6 +37,7 @@ struct TakenWith {
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
   CursorValues cursors;  // what the cursors read, when they are on
+  PictureTrust trust;    // clipping, peak levels, gaps and resampling of the picture
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -55,7 +57,13 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
 // then for each trace on (C1, C2, Math) each read-out value that it has:
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
-// read-out shows them ("1.000 kHz", "3.00 V").
+// read-out shows them ("1.000 kHz", "3.00 V", "≥ 6.00 V" for a bound of a
+// clipped trace), then ...Clip ("CLIP") when it clipped and ...PeakDBFS
+// ("-6.0 dBFS") when it has a peak level. After the traces come
+// Ondulo:Resampled ("resampled from 48000") when the sound server resampled
+// the stream, Ondulo:Gaps ("412 980": gaps_text, input_quality.h) when the
+// picture spans lost frames and Ondulo:Overflows ("2") when the capture lost
+// frames since Start.
 //
 // A spectrum picture (view Spectrum) carries no time-view scales and no
 // trigger; after Ondulo:SampleRate come Ondulo:View ("Spectrum"),
@@ -64,7 +72,8 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // "4", "16"), Ondulo:LevelPerDiv ("10 dB/Div"), Ondulo:SpectrumTopLevel
 // ("+20 dBV"), Ondulo:Math, Ondulo:ReferenceVolts, Ondulo:Channels, then
 // for each trace on its peak: Ondulo:<trace>PeakFrequency ("1.000 kHz") and
-// Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none.
+// Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none,
+// then Ondulo:Resampled, Ondulo:Gaps and Ondulo:Overflows as above.
 //
 // Either ends with the cursors' texts while cursors are on (cursor_pairs).
 //

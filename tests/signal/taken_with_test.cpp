@@ -71,6 +71,50 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
   EXPECT_EQ(picture_texts(xy)[4], (std::pair<std::string, std::string>{"Ondulo:View", "X-Y"}));
 }
 
+// A picture whose input cannot be fully trusted says why, after the values,
+// which carry the bounds that clipping leaves them.
+TEST(PictureTexts, ClippingPeakLevelsResamplingAndGaps) {
+  TakenWith t = example();
+  t.math_function = MathFunction::minus_c1;
+  t.readout[kTraceMath] = TraceReadout{1000.0, 3.0, 1.0, 0.25};
+  t.trust.clipping[0] = Clipping{true, false};  // C1's top cut off
+  t.trust.peak_dbfs[kTraceC1] = 0.0;
+  t.trust.peak_dbfs[kTraceC2] = -6.0;  // C2 is off: not written
+  t.trust.stream_rate = 192000;
+  t.trust.server_rate = 48000;
+  t.trust.gaps = {412, 980};
+  t.trust.overflows = 3;
+  const TextPairs texts = picture_texts(t);
+  const TextPairs tail(texts.begin() + 13, texts.end());
+  const TextPairs expected = {
+      {"Ondulo:C1Frequency", "1.000 kHz"},
+      {"Ondulo:C1PeakToPeak", "\xE2\x89\xA5 3.00 V"},
+      {"Ondulo:C1RMS", "\xE2\x89\xA5 1.06 V"},
+      {"Ondulo:C1Mean", "\xE2\x89\xA5 -12.3 mV"},
+      {"Ondulo:C1Clip", "CLIP"},
+      {"Ondulo:C1PeakDBFS", "0.0 dBFS"},
+      {"Ondulo:MathFrequency", "1.000 kHz"},
+      {"Ondulo:MathPeakToPeak", "\xE2\x89\xA5 3.00 V"},
+      {"Ondulo:MathRMS", "\xE2\x89\xA5 1.00 V"},
+      {"Ondulo:MathMean", "\xE2\x89\xA4 250 mV"},  // -C1: the cut top is its bottom
+      {"Ondulo:MathClip", "CLIP"},
+      {"Ondulo:Resampled", "resampled from 48000"},
+      {"Ondulo:Gaps", "412 980"},
+      {"Ondulo:Overflows", "3"},
+  };
+  EXPECT_EQ(tail, expected);
+
+  t.trust.server_rate = 192000;  // the server's own rate: nothing resampled
+  t.trust.gaps.clear();
+  t.trust.overflows = 0;
+  EXPECT_EQ(picture_texts(t).back(), (std::pair<std::string, std::string>{"Ondulo:MathClip", "CLIP"}));
+  t.view = View::Spectrum;
+  t.trust.server_rate = 44100;
+  EXPECT_EQ(picture_texts(t).back(),
+            (std::pair<std::string, std::string>{"Ondulo:Resampled", "resampled from 44100"}))
+      << "a spectrum of a resampled stream says so too";
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
