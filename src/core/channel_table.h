@@ -22,6 +22,7 @@ struct ReadoutLabels {
   const char* peak_to_peak;
   const char* rms;
   const char* mean;
+  const char* peak;  // its input's peak level in dBFS, or "CLIP" while it clipped
 };
 
 struct Channel {

@@ -225,3 +225,17 @@ std::optional<std::string> resampled_text(double stream_rate, std::optional<int>
   std::snprintf(text, sizeof text, translated ? _(kResampledFrom) : kResampledFrom, *server_rate);
   return std::string(text);
 }
+
+std::string input_notes(const PictureTrust& trust) {
+  std::string notes;
+  if (auto resampled = resampled_text(trust.stream_rate, trust.server_rate, true)) notes = *resampled;
+  if (trust.overflows > 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, _("Overflows since Start: %llu"),
+                  static_cast<unsigned long long>(trust.overflows));
+    notes += (notes.empty() ? "" : "  \xC2\xB7  ") + std::string(text);
+  }
+  return notes;
+}
+
+const char* clip_mark() { return _("CLIP"); }

@@ -155,6 +155,15 @@ std::vector<int32_t> gap_offsets(const RingPosition& at, int32_t start, int32_t 
 // sample after the gap, as the trace mapping (trace_map.h) places samples.
 int gap_column(int32_t offset, int32_t count);
 
+// A gap's mark on the screen: a short vertical line at its column, from the
+// top edge of the trace area down and from the bottom edge up, light and
+// black by turns (two rows each) so that it reads on every background and
+// across every trace colour.
+constexpr uint32_t kGapMarkColour = 0x00FFFF;
+constexpr int kGapMarkLength = 12;
+// The colour of the mark's row `k` rows from the edge (0 .. kGapMarkLength - 1).
+constexpr uint32_t gap_mark_colour(int k) { return (k / 2) % 2 ? 0x000000 : kGapMarkColour; }
+
 // The picture's gaps as the saved files give them: the sample numbers (row
 // numbers from 0) of the first sample after each gap, "412 980"; empty for
 // none.
@@ -174,6 +183,14 @@ struct PictureTrust {
     return trace_trust(t, math, clipping[0], clipping[1]);
   }
 };
+
+// The read-out's line about the input, translated: "resampled from 48000"
+// and "Overflows since Start: 2", joined by "  ·  "; empty while there is
+// nothing to say.
+std::string input_notes(const PictureTrust& trust);
+
+// "CLIP" (translated), the mark in the read-out row of a clipped trace.
+const char* clip_mark();
 
 // ---- resampling ----
 

@@ -746,7 +746,7 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   gtk_widget_modify_bg(strip, GTK_STATE_NORMAL, &grey);
   GtkWidget* row = names.add(shown(gtk_hbox_new(FALSE, 12)), "hboxReadout");
   add(strip, row);
-  GtkWidget* table = names.add(shown(gtk_table_new(5, 5, FALSE)), "table12");
+  GtkWidget* table = names.add(shown(gtk_table_new(6, 6, FALSE)), "table12");
   pack(row, table, TRUE, TRUE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(table), 3);
   gtk_table_set_col_spacings(GTK_TABLE(table), 8);
@@ -770,6 +770,18 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
       cell(cells[c], nullptr, c, c + 1, static_cast<guint>(t) + 1, c == 0 ? 0 : 1);
   }
   gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
+  // After them, hidden until the read-out shows measured values (so the
+  // window keeps its size until then; so does the column's spacing): each
+  // trace's input peak level or CLIP mark, and a line about the input.
+  GtkWidget* peak_head = cell("label124", N_("dBFS"), 5, 6, 0, 1);
+  gtk_widget_modify_fg(peak_head, GTK_STATE_NORMAL, &white);
+  gtk_widget_hide(peak_head);
+  for (int t = 0; t < kTraceCount; ++t)
+    gtk_widget_hide(cell(kChannels[t].readout.peak, nullptr, 5, 6, static_cast<guint>(t) + 1, 1));
+  gtk_table_set_col_spacing(GTK_TABLE(table), 4, 0);
+  GtkWidget* notes = cell("Lgiris", nullptr, 0, 6, 5, 0);
+  gtk_widget_modify_fg(notes, GTK_STATE_NORMAL, &white);
+  gtk_widget_hide(notes);
 
   // The cursors' read-out beside it, in the cursors' colour; shown only
   // while cursors are on.

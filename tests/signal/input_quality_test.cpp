@@ -251,6 +251,16 @@ TEST(Resampling, ServerRateIsTheDefaultAndOtherRatesAreMarked) {
   EXPECT_EQ(default_capture_rate(offered, 22050), 192000) << "a server rate the device does not offer";
   EXPECT_EQ(default_capture_rate({}, 48000), 0);
 
+  PictureTrust trust;
+  EXPECT_EQ(input_notes(trust), "") << "a card at its own rate: nothing to say";
+  trust.stream_rate = 192000;
+  trust.server_rate = 48000;
+  EXPECT_EQ(input_notes(trust), "resampled from 48000");
+  trust.overflows = 2;
+  EXPECT_EQ(input_notes(trust), "resampled from 48000  \xC2\xB7  Overflows since Start: 2");
+  trust.server_rate = 192000;
+  EXPECT_EQ(input_notes(trust), "Overflows since Start: 2");
+
   for (const char* name : {"default", "pulse", "pipewire"}) EXPECT_TRUE(reaches_sound_server(name)) << name;
   for (const char* name : {"sysdefault", "HDA Intel PCH: ALC892 Analog (hw:0,0)", "dmix", ""})
     EXPECT_FALSE(reaches_sound_server(name)) << name;
