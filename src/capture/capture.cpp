@@ -68,6 +68,9 @@ bool running_shown = false;
 int stream_channels = 0;
 // A device change waits for a state in which it takes effect.
 bool device_change_due = false;
+// server_rate_of the device of the stream last opened.
+std::optional<int> server_rate_of_stream;
+
 // The pending reopen is at another rate than the stream before it.
 bool reopen_rate_changed = false;
 // The pending call (0 when none), the stream it is on (pStream is null
@@ -193,6 +196,7 @@ void hand_open() {
   const InputDev* dev = selected_device_record();
   if (dev == nullptr) return;  // Start checked for a record: never here
   stream_channels = dev->iChannels == 1 ? 1 : 2;
+  server_rate_of_stream = server_rate_of(*dev);
   const PaDeviceInfo* info = sound_api().device_info(dev->iDeviceID);
   SoundRequest r = stream_request(SoundCall::kOpen, nullptr);
   r.input = capture_stream_parameters(dev->iDeviceID, stream_channels, dSampleRate,
@@ -323,6 +327,8 @@ void baslat() { dispatch(CaptureEvent::kStart); }
 void durdur() { dispatch(CaptureEvent::kStop); }
 
 bool capture_is_running() { return running_shown; }
+
+std::optional<int> stream_server_rate() { return server_rate_of_stream; }
 
 // "clicked" of Bbasla. GTK main thread.
 void on_Bbasla_clicked(GtkButton*, gpointer) { baslat(); }

@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
+#include <optional>
 
 #include "signal/capture_machine.h"
 #include "signal/device_record.h"
@@ -28,6 +29,10 @@ void durdur();
 // Whether capture runs: from a successful Start until Stop, a device change
 // or the end.
 bool capture_is_running();
+// The rate of the sound server that the stream last opened goes through
+// (server_rate_of its device, capture/rate_choice.h): a stream at another
+// rate is resampled by the server. None for a card. GTK main thread.
+std::optional<int> stream_server_rate();
 
 void on_Bbasla_clicked(GtkButton* button, gpointer user_data);
 void on_Bdur_clicked(GtkButton* button, gpointer user_data);

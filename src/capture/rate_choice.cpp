@@ -41,6 +41,9 @@ void list_rates_of_selected_device() {
 }
 
 // GTK main thread.
+std::optional<int> server_rate_of(const InputDev&) { return std::nullopt; }
+
+// GTK main thread.
 double chosen_capture_rate(const InputDev& dev) {
   GtkComboBox* combo = rate_combo();
   const int chosen = combo ? gtk_combo_box_get_active(combo) : -1;

@@ -6,6 +6,7 @@
 // GTK main thread only.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "signal/device_record.h"
@@ -17,6 +18,11 @@ void keep_offered_rates(std::vector<std::vector<double>> rates);
 // Fills CBornekhizi with the rates of the active CBAygitlar entry and selects
 // the highest; empties it when no entry is active.
 void list_rates_of_selected_device();
+
+// The rate of the sound server that `dev` reaches ("default", "pulse"), as
+// the server answered at start-up; none for a card, or when no server
+// answered.
+std::optional<int> server_rate_of(const InputDev& dev);
 
 // The rate the next stream on `dev` opens at: the chosen entry of
 // CBornekhizi, or the device's highest rate when none is chosen.

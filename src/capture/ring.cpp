@@ -96,11 +96,23 @@ std::vector<CaptureGap> gaps_since(uint64_t first, uint64_t count) {
   return logged_gaps(capture_gap_log, first, count);
 }
 
+namespace {
+
+// The gap count when Start last cleared the rings. GUI thread.
+uint64_t gaps_at_clear = 0;
+
+}  // namespace
+
+std::vector<CaptureGap> recent_gaps() { return gaps_since(0, capture_gaps.load(std::memory_order_acquire)); }
+
+uint64_t gaps_since_start() { return capture_gaps.load(std::memory_order_acquire) - gaps_at_clear; }
+
 void clear_rings() {
   // Counted first: whatever reads the rings from here on knows that the
   // cells no longer hold what they held.
   ++rings_cleared;
   frames_at_clear = captured_frames.load(std::memory_order_acquire);
+  gaps_at_clear = capture_gaps.load(std::memory_order_acquire);
   for (int32_t i = 0; i < kRingSize; ++i) {
     ring_set(pfInput1, i, 0.0f);
     ring_set(pfInput2, i, 0.0f);

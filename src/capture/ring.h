@@ -50,6 +50,13 @@ void arm_capture_clock(double rate);
 // main thread.
 std::vector<CaptureGap> gaps_since(uint64_t first, uint64_t count);
 
+// The newest gaps the log holds (up to kGapLogSize), oldest first: load the
+// capture's position (ring_position) first, and every gap before it is
+// among them. GTK main thread.
+std::vector<CaptureGap> recent_gaps();
+// Gaps in the capture since Start last cleared the rings. GTK main thread.
+uint64_t gaps_since_start();
+
 // Test seam: the allocator allocate_rings uses (calloc by default).
 extern void* (*ring_calloc)(size_t count, size_t size);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/state.h"
+#include "signal/input_quality.h"
 #include "signal/measure.h"
 
 namespace {
@@ -82,6 +83,9 @@ void measure_last_picture() {
         crossing_frequency(ring_trace(t, picture.math_function), picture.write_index, picture.rate);
     // Measured over samples the capture has since overwritten: no value.
     if (!still_there(kFrequencyMaxWindow)) frequency[t].reset();
+    const int32_t window = peak_window(picture.rate);
+    picture.trust.peak_dbfs[t] = peak_dbfs(ring_trace(t, picture.math_function), picture.write_index, window);
+    if (!still_there(window)) picture.trust.peak_dbfs[t].reset();
   }
   take_readout(picture, frequency);
 }

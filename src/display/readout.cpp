@@ -10,6 +10,7 @@
 #include "display/frame.h"
 #include "display/widgets.h"
 #include "signal/i18n.h"
+#include "signal/input_quality.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ bool trace_colour(int trace, GdkColor* colour) {
   return true;
 }
 
-// One row: the trace's name and four values, in the trace's colour; empty
-// when the trace is off.
-void show_row_texts(int trace, bool on, const std::string (&texts)[4]) {
+// One row: the trace's name, four values and its input peak (or CLIP), in
+// the trace's colour; empty when the trace is off.
+void show_row_texts(int trace, bool on, const std::string (&texts)[5]) {
   const ReadoutLabels& row = kChannels[trace].readout;
   if (!on) {
-    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
+    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean, row.peak})
       set_text(name, "");
     return;
   }
@@ -63,9 +64,10 @@ void show_row_texts(int trace, bool on, const std::string (&texts)[4]) {
   set_text(row.peak_to_peak, texts[1]);
   set_text(row.rms, texts[2]);
   set_text(row.mean, texts[3]);
+  set_text(row.peak, texts[4]);
   GdkColor colour;
   if (trace_colour(trace, &colour))
-    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean})
+    for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean, row.peak})
       set_colour(name, colour);
 }
 
@@ -73,10 +75,28 @@ void show_row(int trace) {
   // The user's own decimal sign.
   const std::string point = std::localeconv()->decimal_point;
   const TraceReadout& r = values.trace[trace];
-  const std::string texts[4] = {format_frequency(r.frequency_hz, point),
-                                format_volts(r.peak_to_peak_volts, point), format_volts(r.rms_volts, point),
-                                format_volts(r.mean_volts, point)};
+  // Values of clipped samples that can only be too small (or too large) say so.
+  const TraceTrust trust = values.trust.trace(trace, values.math_function);
+  const std::string texts[5] = {
+      format_frequency(r.frequency_hz, point),
+      bounded_text(trust.peak_to_peak, format_volts(r.peak_to_peak_volts, point)),
+      bounded_text(trust.rms, format_volts(r.rms_volts, point)),
+      bounded_text(trust.mean, format_volts(r.mean_volts, point)),
+      trust.clipped ? clip_mark() : format_dbfs(values.trust.peak_dbfs[trace], point)};
   show_row_texts(trace, values.on[trace], texts);
+}
+
+// The line about the input under the rows, shown only while it has
+// something to say.
+void show_input_notes() {
+  GtkWidget* label = main_widget("Lgiris");
+  if (!label) return;
+  const std::string notes = input_notes(values.trust);
+  set_text("Lgiris", notes);
+  if (notes.empty())
+    gtk_widget_hide(label);
+  else
+    gtk_widget_show(label);
 }
 
 void set_headers(const char* frequency, const char* second, const char* third, const char* fourth) {
@@ -98,13 +118,19 @@ void set_state(TriggerState state, View view) {
   set_text("Ltetik", *text ? _(text) : "");
 }
 
+void show_input_column();
+
 // The values of the last picture (measured) in the rows.
 void show_measured(const Picture& p) {
+  show_input_column();
+  values.trust = p.trust;
+  values.math_function = p.math_function;
   for (int t = 0; t < kTraceCount; ++t) {
     values.on[t] = p.on[t];
     values.trace[t] = p.on[t] ? p.readout[t] : TraceReadout{};
     show_row(t);
   }
+  show_input_notes();
 }
 
 void show_peaks(const Picture& p) {
@@ -116,7 +142,7 @@ void show_peaks(const Picture& p) {
       hz = peak->frequency_hz;
       dbv = peak->level_dbv;
     }
-    const std::string texts[4] = {format_frequency(hz, point), format_dbv(dbv, point), "", ""};
+    const std::string texts[5] = {format_frequency(hz, point), format_dbv(dbv, point), "", "", ""};
     show_row_texts(t, p.on[t], texts);
   }
 }
@@ -124,6 +150,11 @@ void show_peaks(const Picture& p) {
 }  // namespace
 
 namespace {
+
+// Whether the input column shows (show_input_column).
+bool input_column_shown = false;
+// The read-out table's column spacing (ui/interface.cpp builds it).
+constexpr int kReadoutColumnSpacing = 8;
 
 // Pixel width of the widest of `texts` in `label`'s font.
 int widest_in(GtkWidget* label, const std::vector<std::string>& texts) {
@@ -149,12 +180,41 @@ void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
     std::vector<std::string> names;
     for (const Channel& channel : kChannels) names.push_back(channel.name);
     width = widest_in(label, names);
+  } else if (column == 3) {
+    const std::string point = std::localeconv()->decimal_point;
+    width = widest_in(label, {clip_mark(), format_dbfs(-88.8, point), format_dbfs(8.8, point)});
   } else {
     const std::string point = std::localeconv()->decimal_point;
-    for (char digit = '0'; digit <= '9'; ++digit)
-      width = std::max(width, widest_in(label, widest_value_texts(column == 1, point, digit)));
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      std::vector<std::string> texts = widest_value_texts(column == 1, point, digit);
+      // Once the input column shows, a voltage may carry a bound.
+      if (column == 2 && input_column_shown)
+        for (size_t k = 0, n = texts.size(); k < n; ++k) {
+          texts.push_back(bounded_text(Bound::at_least, texts[k]));
+          texts.push_back(bounded_text(Bound::at_most, texts[k]));
+        }
+      width = std::max(width, widest_in(label, texts));
+    }
   }
   gtk_widget_set_size_request(label, width, -1);
+}
+
+// The first measured values show the input column (each trace's peak level
+// or CLIP) and widen the voltage columns for bounds; until then the
+// read-out keeps its size at start-up.
+void show_input_column() {
+  if (input_column_shown) return;
+  input_column_shown = true;
+  GtkWidget* head = main_widget("label124");
+  if (!head) return;
+  gtk_widget_show(head);
+  gtk_table_set_col_spacing(GTK_TABLE(gtk_widget_get_parent(head)), 4, kReadoutColumnSpacing);
+  for (const Channel& channel : kChannels) {
+    const ReadoutLabels& row = channel.readout;
+    if (GtkWidget* peak = main_widget(row.peak)) gtk_widget_show(peak);
+    for (const char* name : {row.peak_to_peak, row.rms, row.mean})
+      if (GtkWidget* label = main_widget(name)) size_readout_label(label, nullptr, GINT_TO_POINTER(2));
+  }
 }
 
 }  // namespace
@@ -162,8 +222,8 @@ void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
 void keep_readout_columns_steady() {
   for (const Channel& channel : kChannels) {
     const ReadoutLabels& row = channel.readout;
-    const std::pair<const char*, int> labels[] = {
-        {row.name, 0}, {row.frequency, 1}, {row.peak_to_peak, 2}, {row.rms, 2}, {row.mean, 2}};
+    const std::pair<const char*, int> labels[] = {{row.name, 0}, {row.frequency, 1}, {row.peak_to_peak, 2},
+                                                  {row.rms, 2},  {row.mean, 2},      {row.peak, 3}};
     for (const auto& [name, column] : labels) {
       GtkWidget* label = main_widget(name);
       if (!label) continue;

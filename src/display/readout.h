@@ -20,8 +20,16 @@
 // and mean columns stay empty; the same four-a-second rule holds. Back in the time view the rows show the
 // time view's last values again until its next measurement.
 //
-// Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort
-// (and the same for K2 and KF), Ltetik, and the headers label120..label123.
+// Whether the input can be trusted shows beside the values: from the first
+// measured values on, the column under label124 gives each trace's peak
+// level over the newest half second in dBFS, or "CLIP" when its picture
+// clipped, whose peak-to-peak, RMS and mean then carry "≥" or "≤" where
+// they are bounds; Lgiris under the rows says "resampled from 48000" and
+// counts the overflows since Start (hidden while there is nothing to say).
+//
+// Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort,
+// LK1tepe (and the same for K2 and KF), Ltetik, Lgiris, and the headers
+// label120..label124.
 //
 // GTK main thread only.
 #pragma once
@@ -34,6 +42,10 @@ struct ReadoutValues {
   bool on[kTraceCount] = {false, false, false};
   TraceReadout trace[kTraceCount];
   bool waiting = false;  // "Waiting for trigger" is shown
+  // What the rows say about the input: bounds, CLIP, peak levels, and the
+  // line under them (Lgiris).
+  PictureTrust trust;
+  MathFunction math_function = MathFunction::c1_plus_c2;
 };
 const ReadoutValues& readout_values();
 

@@ -6,12 +6,15 @@
 #include <climits>
 #include <cstring>
 
+#include "capture/capture.h"
+#include "capture/ring.h"
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
 #include "display/plot.h"
 #include "signal/cursors.h"
 #include "signal/geometry.h"
+#include "signal/input_quality.h"
 #include "signal/trigger.h"
 
 namespace {
@@ -119,6 +122,11 @@ struct PictureInputs {
   int32_t point_column;  // INT_MIN: no trigger point marker
   int32_t division;      // the screen's size
 
+  // The first gaps' sample offsets and how many there are: a picture of the
+  // same samples drawn again has the same marks.
+  int32_t gaps[8];
+  int32_t gap_count;
+
   bool operator==(const PictureInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
@@ -157,8 +165,53 @@ PictureInputs inputs_of(const Picture& p) {
   in.trigger_channel = s.trigger.channel;
   in.division = s.screen.division;
   trigger_marks(p, &in.level_row, &in.point_column);
+  in.gap_count = static_cast<int32_t>(p.trust.gaps.size());
+  for (size_t k = 0; k < p.trust.gaps.size() && k < 8; ++k) in.gaps[k] = p.trust.gaps[k];
   return in;
 }
+
+// What the picture's own samples and the capture say about its input: the
+// channels' clipping and the gaps over its window (read behind the tick's
+// write index, as the drawing reads them), the overflows since Start and the
+// server's rate.
+PictureTrust trust_of(const Picture& p, const RingPosition& at) {
+  PictureTrust trust;
+  trust.clipping[0] = clipping_of(pfInput1, p.start, p.count);
+  trust.clipping[1] = clipping_of(pfInput2, p.start, p.count);
+  trust.gaps = gap_offsets(at, p.start, p.count, recent_gaps());
+  trust.overflows = gaps_since_start();
+  trust.server_rate = stream_server_rate();
+  trust.stream_rate = p.rate;
+  return trust;
+}
+
+// Each gap's mark: a short line down from the top edge and up from the
+// bottom edge of the trace area at the gap's column, drawn over everything.
+void draw_gap_marks(const Picture& p) {
+  if (p.trust.gaps.empty() || !Ipixmap) return;
+  GdkGC* light = gdk_gc_new(Ipixmap);
+  GdkGC* dark = gdk_gc_new(Ipixmap);
+  const auto colour = [](uint32_t rgb) {
+    return GdkColor{0, static_cast<guint16>((rgb >> 16 & 0xFF) * 0x101),
+                    static_cast<guint16>((rgb >> 8 & 0xFF) * 0x101),
+                    static_cast<guint16>((rgb & 0xFF) * 0x101)};
+  };
+  const GdkColor on = colour(kGapMarkColour), off = colour(0);
+  gdk_gc_set_rgb_fg_color(light, &on);
+  gdk_gc_set_rgb_fg_color(dark, &off);
+  for (int32_t offset : p.trust.gaps) {
+    const int x = gap_column(offset, p.count);
+    for (int k = 0; k < kGapMarkLength; ++k) {
+      GdkGC* gc = gap_mark_colour(k) == kGapMarkColour ? light : dark;
+      gdk_draw_point(Ipixmap, gc, x, k);
+      gdk_draw_point(Ipixmap, gc, x, kScreenHeight - 1 - k);
+    }
+  }
+  g_object_unref(light);
+  g_object_unref(dark);
+}
+
+void draw_trigger_marks(const Picture& p);
 
 class TimeView final : public ScreenView {
  public:
@@ -232,6 +285,7 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   p.write_index = write_index;
   p.frames = at.frames;
   p.clears = rings_cleared;
+  p.trust = trust_of(p, at);
   kept_valid_ = true;
   kept_start_ = p.start;
   kept_offset_ = p.trigger_offset;
@@ -251,7 +305,12 @@ void TimeView::paint(const Picture& p) {
     if (s.points[t]) draw_channel_trace(p, t, 0);
     if (s.lines[t]) draw_channel_trace(p, t, 1);
   }
-  if (!uses_level(s.trigger.mode)) return;
+  if (uses_level(s.trigger.mode)) draw_trigger_marks(p);
+  draw_gap_marks(p);
+}
+
+void draw_trigger_marks(const Picture& p) {
+  const ScopeSettings& s = p.settings;
   // The trigger point and level markers, in the trigger channel's colour.
   GdkGC* gc = *kChannels[s.trigger.channel].gc;
   MarkerPoint v[3];

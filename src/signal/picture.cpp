@@ -113,6 +113,9 @@ TakenWith picture_taken_with(const Picture& p, const std::string& created) {
   taken.reference_volts = s.reference_volts;
   taken.trigger = s.trigger;
   taken.cursors = picture_cursor_values(p);
+  taken.trust = p.trust;
+  if (!p.measured)
+    for (std::optional<double>& peak : taken.trust.peak_dbfs) peak.reset();
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = p.valid && p.on[t];
     if (taken.on[t] && p.measured) taken.readout[t] = p.readout[t];

@@ -20,6 +20,8 @@
 #include "signal/frequency_analysis.h"
 #include "signal/frequency_picture.h"
 #include "signal/geometry.h"
+
+#include "signal/input_quality.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/traces.h"
@@ -112,6 +114,11 @@ struct Picture {
   // and count are the span shown, its trigger point may lie off the screen.
   // Empty otherwise.
   std::string looking_back;
+
+  // Whether its input can be trusted: clipping and gaps of its own samples,
+  // resampling and overflows when it was taken, peak levels measured with
+  // its values.
+  PictureTrust trust;
 
   RingWindow window() const { return {start, count, trigger_offset, write_index, frames, clears}; }
 };

@@ -773,7 +773,7 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   // After them, hidden until the read-out shows measured values (so the
   // window keeps its size until then; so does the column's spacing): each
   // trace's input peak level or CLIP mark, and a line about the input.
-  GtkWidget* peak_head = cell("label124", N_("dBFS"), 5, 6, 0, 1);
+  GtkWidget* peak_head = cell("label124", N_("Input"), 5, 6, 0, 1);
   gtk_widget_modify_fg(peak_head, GTK_STATE_NORMAL, &white);
   gtk_widget_hide(peak_head);
   for (int t = 0; t < kTraceCount; ++t)
