@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "capture/capture.h"
+#include "capture/ring.h"
 #include "core/state.h"
 #include "signal/input_quality.h"
 #include "signal/measure.h"
@@ -94,6 +96,17 @@ const Picture& last_picture_samples() {
   if (picture.valid && picture.view != View::Spectrum && !picture.copied && !picture.lost) copy_samples();
   measure_last_picture();
   return picture;
+}
+
+PictureTrust input_trust(const Picture& p, const RingPosition& at) {
+  PictureTrust trust;
+  trust.clipping[0] = clipping_of(pfInput1, p.start, p.count);
+  trust.clipping[1] = clipping_of(pfInput2, p.start, p.count);
+  trust.gaps = gap_offsets(at, p.start, p.count, recent_gaps());
+  trust.overflows = gaps_since_start();
+  trust.server_rate = stream_server_rate();
+  trust.stream_rate = p.rate;
+  return trust;
 }
 
 void keep_picture(Picture p) { picture = std::move(p); }

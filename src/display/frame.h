@@ -31,6 +31,12 @@ bool last_picture_in_rings();
 // its write index) unless it was measured, or its samples are gone.
 void measure_last_picture();
 
+// What the picture's own samples and the capture say about its input: the
+// channels' clipping and the gaps over its window (read behind `at`, the
+// tick's position, as the view read them), the gaps since Start and the
+// server's rate. A view calls it for the picture it takes.
+PictureTrust input_trust(const Picture& picture, const RingPosition& at);
+
 // ---- the frame driver's ----
 void keep_picture(Picture picture);
 void forget_picture();

@@ -113,6 +113,9 @@ std::optional<Picture> SpectrumView::take(const ScopeSettings& s, const RingPosi
   p.write_index = at.write_index;
   p.frames = at.frames;
   p.clears = rings_cleared;
+  p.trust = input_trust(p, at);
+  // Its rows are bins, not samples: a gap has no row to name.
+  p.trust.gaps.clear();
   return p;
 }
 

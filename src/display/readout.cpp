@@ -134,6 +134,8 @@ void show_measured(const Picture& p) {
 }
 
 void show_peaks(const Picture& p) {
+  show_input_column();
+  values.trust = p.trust;
   set_headers(_("Frequency"), _("Seviye"), "", "");
   const std::string point = std::localeconv()->decimal_point;
   for (int t = 0; t < kTraceCount; ++t) {
@@ -142,9 +144,12 @@ void show_peaks(const Picture& p) {
       hz = peak->frequency_hz;
       dbv = peak->level_dbv;
     }
-    const std::string texts[5] = {format_frequency(hz, point), format_dbv(dbv, point), "", "", ""};
+    const bool clipped = p.trust.trace(t, p.math_function).clipped;
+    const std::string texts[5] = {format_frequency(hz, point), format_dbv(dbv, point), "", "",
+                                  clipped ? clip_mark() : ""};
     show_row_texts(t, p.on[t], texts);
   }
+  show_input_notes();
 }
 
 }  // namespace

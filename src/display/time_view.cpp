@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstring>
 
-#include "capture/capture.h"
-#include "capture/ring.h"
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
+
+#include "display/frame.h"
 #include "display/plot.h"
 #include "signal/cursors.h"
 #include "signal/geometry.h"
@@ -170,21 +170,6 @@ PictureInputs inputs_of(const Picture& p) {
   return in;
 }
 
-// What the picture's own samples and the capture say about its input: the
-// channels' clipping and the gaps over its window (read behind the tick's
-// write index, as the drawing reads them), the overflows since Start and the
-// server's rate.
-PictureTrust trust_of(const Picture& p, const RingPosition& at) {
-  PictureTrust trust;
-  trust.clipping[0] = clipping_of(pfInput1, p.start, p.count);
-  trust.clipping[1] = clipping_of(pfInput2, p.start, p.count);
-  trust.gaps = gap_offsets(at, p.start, p.count, recent_gaps());
-  trust.overflows = gaps_since_start();
-  trust.server_rate = stream_server_rate();
-  trust.stream_rate = p.rate;
-  return trust;
-}
-
 // Each gap's mark: a short line down from the top edge and up from the
 // bottom edge of the trace area at the gap's column, drawn over everything.
 void draw_gap_marks(const Picture& p) {
@@ -285,7 +270,7 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   p.write_index = write_index;
   p.frames = at.frames;
   p.clears = rings_cleared;
-  p.trust = trust_of(p, at);
+  p.trust = input_trust(p, at);
   kept_valid_ = true;
   kept_start_ = p.start;
   kept_offset_ = p.trigger_offset;

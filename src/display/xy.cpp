@@ -6,6 +6,7 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/frame.h"
 #include "signal/view.h"
 #include "signal/xy_map.h"
 
@@ -61,6 +62,7 @@ class XYView final : public ScreenView {
     p.write_index = at.write_index;
     p.frames = at.frames;
     p.clears = rings_cleared;
+    p.trust = input_trust(p, at);
     return p;
   }
 
