@@ -50,16 +50,34 @@ bool trace_colour(int trace, GdkColor* colour) {
   return true;
 }
 
+// The trace's name; while it clipped, on the clip colour, which marks the
+// row.
+void set_name(int trace, bool clipped) {
+  GtkWidget* label = main_widget(kChannels[trace].readout.name);
+  if (!label) return;
+  const std::string text = kChannels[trace].name;
+  const bool marked = gtk_label_get_use_markup(GTK_LABEL(label));
+  if (clipped == marked && text == gtk_label_get_text(GTK_LABEL(label))) return;
+  if (!clipped) {
+    gtk_label_set_text(GTK_LABEL(label), text.c_str());
+    return;
+  }
+  gchar* markup = g_markup_printf_escaped("<span background=\"#%06X\" foreground=\"#000000\">%s</span>",
+                                          kClipMarkColour, text.c_str());
+  gtk_label_set_markup(GTK_LABEL(label), markup);
+  g_free(markup);
+}
+
 // One row: the trace's name, four values and its input peak (or CLIP), in
 // the trace's colour; empty when the trace is off.
-void show_row_texts(int trace, bool on, const std::string (&texts)[5]) {
+void show_row_texts(int trace, bool on, const std::string (&texts)[5], bool clipped) {
   const ReadoutLabels& row = kChannels[trace].readout;
   if (!on) {
     for (const char* name : {row.name, row.frequency, row.peak_to_peak, row.rms, row.mean, row.peak})
       set_text(name, "");
     return;
   }
-  set_text(row.name, kChannels[trace].name);
+  set_name(trace, clipped);
   set_text(row.frequency, texts[0]);
   set_text(row.peak_to_peak, texts[1]);
   set_text(row.rms, texts[2]);
@@ -83,7 +101,7 @@ void show_row(int trace) {
       bounded_text(trust.rms, format_volts(r.rms_volts, point)),
       bounded_text(trust.mean, format_volts(r.mean_volts, point)),
       trust.clipped ? clip_mark() : format_dbfs(values.trust.peak_dbfs[trace], point)};
-  show_row_texts(trace, values.on[trace], texts);
+  show_row_texts(trace, values.on[trace], texts, trust.clipped);
 }
 
 // The line about the input under the rows, shown only while it has
@@ -91,7 +109,7 @@ void show_row(int trace) {
 void show_input_notes() {
   GtkWidget* label = main_widget("Lgiris");
   if (!label) return;
-  const std::string notes = input_notes(values.trust);
+  const std::string notes = input_notes(values.trust, values.on, values.math_function);
   set_text("Lgiris", notes);
   if (notes.empty())
     gtk_widget_hide(label);
@@ -118,11 +136,8 @@ void set_state(TriggerState state, View view) {
   set_text("Ltetik", *text ? _(text) : "");
 }
 
-void show_input_column();
-
 // The values of the last picture (measured) in the rows.
 void show_measured(const Picture& p) {
-  show_input_column();
   values.trust = p.trust;
   values.math_function = p.math_function;
   for (int t = 0; t < kTraceCount; ++t) {
@@ -134,7 +149,6 @@ void show_measured(const Picture& p) {
 }
 
 void show_peaks(const Picture& p) {
-  show_input_column();
   values.trust = p.trust;
   set_headers(_("Frequency"), _("Seviye"), "", "");
   const std::string point = std::localeconv()->decimal_point;
@@ -147,7 +161,7 @@ void show_peaks(const Picture& p) {
     const bool clipped = p.trust.trace(t, p.math_function).clipped;
     const std::string texts[5] = {format_frequency(hz, point), format_dbv(dbv, point), "", "",
                                   clipped ? clip_mark() : ""};
-    show_row_texts(t, p.on[t], texts);
+    show_row_texts(t, p.on[t], texts, clipped);
   }
   show_input_notes();
 }
@@ -156,8 +170,6 @@ void show_peaks(const Picture& p) {
 
 namespace {
 
-// Whether the input column shows (show_input_column).
-bool input_column_shown = false;
 // The read-out table's column spacing (ui/interface.cpp builds it).
 constexpr int kReadoutColumnSpacing = 8;
 
@@ -190,36 +202,20 @@ void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
     width = widest_in(label, {clip_mark(), format_dbfs(-88.8, point), format_dbfs(8.8, point)});
   } else {
     const std::string point = std::localeconv()->decimal_point;
-    for (char digit = '0'; digit <= '9'; ++digit) {
-      std::vector<std::string> texts = widest_value_texts(column == 1, point, digit);
-      // Once the input column shows, a voltage may carry a bound.
-      if (column == 2 && input_column_shown)
-        for (size_t k = 0, n = texts.size(); k < n; ++k) {
-          texts.push_back(bounded_text(Bound::at_least, texts[k]));
-          texts.push_back(bounded_text(Bound::at_most, texts[k]));
-        }
-      width = std::max(width, widest_in(label, texts));
-    }
+    for (char digit = '0'; digit <= '9'; ++digit)
+      width = std::max(width, widest_in(label, widest_value_texts(column == 1, point, digit)));
   }
   gtk_widget_set_size_request(label, width, -1);
 }
 
-// The first measured values show the input column (each trace's peak level
-// or CLIP) and widen the voltage columns for bounds; until then the
-// read-out keeps its size at start-up.
-void show_input_column() {
-  if (input_column_shown) return;
-  input_column_shown = true;
+// Shows or hides the input column (label124 and each trace's peak cell).
+void show_input_column(bool on) {
   GtkWidget* head = main_widget("label124");
   if (!head) return;
-  gtk_widget_show(head);
-  gtk_table_set_col_spacing(GTK_TABLE(gtk_widget_get_parent(head)), 4, kReadoutColumnSpacing);
-  for (const Channel& channel : kChannels) {
-    const ReadoutLabels& row = channel.readout;
-    if (GtkWidget* peak = main_widget(row.peak)) gtk_widget_show(peak);
-    for (const char* name : {row.peak_to_peak, row.rms, row.mean})
-      if (GtkWidget* label = main_widget(name)) size_readout_label(label, nullptr, GINT_TO_POINTER(2));
-  }
+  gtk_widget_set_visible(head, on);
+  gtk_table_set_col_spacing(GTK_TABLE(gtk_widget_get_parent(head)), 4, on ? kReadoutColumnSpacing : 0);
+  for (const Channel& channel : kChannels)
+    if (GtkWidget* peak = main_widget(channel.readout.peak)) gtk_widget_set_visible(peak, on);
 }
 
 }  // namespace
@@ -233,6 +229,9 @@ void keep_readout_columns_steady() {
       GtkWidget* label = main_widget(name);
       if (!label) continue;
       size_readout_label(label, nullptr, GINT_TO_POINTER(column));
+      // A voltage with a bound ("≥ 8.88 mV") may be wider than any plain one:
+      // it is cut at its end, its sign kept, rather than widening the window.
+      if (column == 2) gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
       g_signal_connect(label, "style-set", G_CALLBACK(size_readout_label), GINT_TO_POINTER(column));
     }
   }
@@ -287,3 +286,8 @@ void readout_view_chosen(View view) {
 }
 
 void readout_measure_next() { measure_next = true; }
+
+// "toggled" of MInputLevels (View menu). GTK main thread.
+void on_MInputLevels_toggled(GtkCheckMenuItem* item, gpointer) {
+  show_input_column(gtk_check_menu_item_get_active(item));
+}

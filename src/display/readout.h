@@ -20,12 +20,13 @@
 // and mean columns stay empty; the same four-a-second rule holds. Back in the time view the rows show the
 // time view's last values again until its next measurement.
 //
-// Whether the input can be trusted shows beside the values: from the first
-// measured values on, the column under label124 gives each trace's peak
-// level over the newest half second in dBFS, or "CLIP" when its picture
-// clipped, whose peak-to-peak, RMS and mean then carry "≥" or "≤" where
-// they are bounds; Lgiris under the rows says "resampled from 48000" and
-// counts the overflows since Start (hidden while there is nothing to say).
+// Whether the input can be trusted shows with the values: a trace whose
+// picture clipped has its name on the clip colour, and its peak-to-peak, RMS
+// and mean carry "≥" or "≤" where they are bounds; Lgiris under the rows
+// says "CLIP C1", "resampled from 48000" and counts the overflows since
+// Start, and is shown only while it has something to say. With View "Input
+// levels" on, the column under label124 gives each trace's peak level over
+// the newest half second in dBFS, or "CLIP".
 //
 // Labels, found by name on MainWin: LK1ad, LK1frekans, LK1tt, LK1rms, LK1ort,
 // LK1tepe (and the same for K2 and KF), Ltetik, Lgiris, and the headers
@@ -33,6 +34,8 @@
 //
 // GTK main thread only.
 #pragma once
+
+#include <gtk/gtk.h>
 
 #include "signal/measure.h"
 #include "signal/picture.h"
@@ -69,3 +72,6 @@ void readout_stopped();
 void readout_view_chosen(View view);
 // The next picture is measured at once (a spectrum setting changed).
 void readout_measure_next();
+
+// "toggled" of MInputLevels: the input column shown or not.
+void on_MInputLevels_toggled(GtkCheckMenuItem* item, gpointer user_data);

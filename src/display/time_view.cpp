@@ -9,7 +9,6 @@
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/backgrounds.h"
-
 #include "display/frame.h"
 #include "display/plot.h"
 #include "signal/cursors.h"
@@ -184,12 +183,15 @@ void draw_gap_marks(const Picture& p) {
   const GdkColor on = colour(kGapMarkColour), off = colour(0);
   gdk_gc_set_rgb_fg_color(light, &on);
   gdk_gc_set_rgb_fg_color(dark, &off);
+  const ScreenGeometry& g = p.settings.screen;
+  const int length = g.scaled(kGapMarkLength);
   for (int32_t offset : p.trust.gaps) {
-    const int x = gap_column(offset, p.count);
-    for (int k = 0; k < kGapMarkLength; ++k) {
-      GdkGC* gc = gap_mark_colour(k) == kGapMarkColour ? light : dark;
+    const int x = gap_column(offset, p.count, g);
+    for (int k = 0; k < length; ++k) {
+      // The light and dark turns keep their rows of the 300 screen.
+      GdkGC* gc = gap_mark_colour(k * kDivisionPixels / g.division) == kGapMarkColour ? light : dark;
       gdk_draw_point(Ipixmap, gc, x, k);
-      gdk_draw_point(Ipixmap, gc, x, kScreenHeight - 1 - k);
+      gdk_draw_point(Ipixmap, gc, x, g.bottom() - k);
     }
   }
   g_object_unref(light);

@@ -7,6 +7,7 @@
 
 #include "signal/geometry.h"
 #include "signal/i18n.h"
+#include "signal/scale_tables.h"
 #include "signal/trace_map.h"
 
 Clipping clipping_of(const RingCell* ring, int32_t start, int32_t count) {
@@ -166,17 +167,14 @@ std::vector<int32_t> gap_offsets(const RingPosition& at, int32_t start, int32_t 
   return offsets;
 }
 
-int gap_column(int32_t offset, int32_t count) {
-  if (count <= kTraceColumns) {
-    // Shrink: every sample has its column. The same float ratio as the
-    // refresh's fPixDivSampleNum, so the mark meets the trace's step.
-    const float pixels_per_sample = static_cast<float>(kTraceColumns) / static_cast<float>(count);
-    return std::min(shrink_column(offset, pixels_per_sample), kTraceRight);
-  }
-  const float samples_per_pixel = static_cast<float>(count) / static_cast<float>(kTraceColumns);
-  for (int c = 0; c < kTraceColumns; ++c)
-    if (expand_offset(c, samples_per_pixel) >= offset) return kTraceLeft + c;
-  return kTraceRight;
+int gap_column(int32_t offset, int32_t count, const ScreenGeometry& g) {
+  // The ratios the trace mapping draws the picture with on this screen.
+  const TimeBase t = time_base_on_columns(count, g.trace_columns());
+  if (count <= g.trace_columns())
+    return std::min(shrink_column(offset, t.pixels_per_sample, g), g.trace_right());
+  for (int c = 0; c < g.trace_columns(); ++c)
+    if (expand_offset(c, t.samples_per_pixel) >= offset) return g.trace_left() + c;
+  return g.trace_right();
 }
 
 std::string gaps_text(const std::vector<int32_t>& offsets) {
@@ -226,14 +224,19 @@ std::optional<std::string> resampled_text(double stream_rate, std::optional<int>
   return std::string(text);
 }
 
-std::string input_notes(const PictureTrust& trust) {
+std::string input_notes(const PictureTrust& trust, const bool on[kTraceCount], MathFunction math) {
+  const char* const separator = "  \xC2\xB7  ";
   std::string notes;
-  if (auto resampled = resampled_text(trust.stream_rate, trust.server_rate, true)) notes = *resampled;
+  for (int t = 0; t < kTraceCount; ++t)
+    if (on[t] && trust.trace(t, math).clipped)
+      notes += (notes.empty() ? clip_mark() : "") + std::string(" ") + _(kTraceNames[t]);
+  if (auto resampled = resampled_text(trust.stream_rate, trust.server_rate, true))
+    notes += (notes.empty() ? "" : separator) + *resampled;
   if (trust.overflows > 0) {
     char text[96];
     std::snprintf(text, sizeof text, _("Overflows since Start: %llu"),
                   static_cast<unsigned long long>(trust.overflows));
-    notes += (notes.empty() ? "" : "  \xC2\xB7  ") + std::string(text);
+    notes += (notes.empty() ? "" : separator) + std::string(text);
   }
   return notes;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/geometry.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
 #include "signal/ring_cell.h"
@@ -150,10 +151,11 @@ std::optional<CaptureGap> check_buffer(BufferClock& clock, uint64_t frame, unsig
 std::vector<int32_t> gap_offsets(const RingPosition& at, int32_t start, int32_t count,
                                  const std::vector<CaptureGap>& gaps);
 
-// The column (kTraceLeft .. kTraceRight) that shows the splice at sample
-// offset `offset` of a picture of `count` samples: the column of the first
-// sample after the gap, as the trace mapping (trace_map.h) places samples.
-int gap_column(int32_t offset, int32_t count);
+// The column (trace_left .. trace_right of `g`) that shows the splice at
+// sample offset `offset` of a picture of `count` samples: the column of the
+// first sample after the gap, as the trace mapping (trace_map.h) places
+// samples on that screen.
+int gap_column(int32_t offset, int32_t count, const ScreenGeometry& g = kStartScreen);
 
 // A gap's mark on the screen: a short vertical line at its column, from the
 // top edge of the trace area down and from the bottom edge up, light and
@@ -184,10 +186,13 @@ struct PictureTrust {
   }
 };
 
-// The read-out's line about the input, translated: "resampled from 48000"
-// and "Overflows since Start: 2", joined by "  ·  "; empty while there is
-// nothing to say.
-std::string input_notes(const PictureTrust& trust);
+// The read-out's line about the input, translated: "CLIP C1 Cf" for the
+// traces `on` that clipped, "resampled from 48000" and "Overflows since
+// Start: 2", joined by "  ·  "; empty while there is nothing to say.
+std::string input_notes(const PictureTrust& trust, const bool on[kTraceCount], MathFunction math);
+
+// 0xRRGGBB behind a clipped trace's name in the read-out.
+constexpr uint32_t kClipMarkColour = 0xFF3030;
 
 // "CLIP" (translated), the mark in the read-out row of a clipped trace.
 const char* clip_mark();

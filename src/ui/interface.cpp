@@ -20,6 +20,7 @@
 #include "display/cursors.h"
 #include "display/frequency_view.h"
 #include "display/look_back.h"
+#include "display/readout.h"
 #include "display/scales.h"
 #include "display/view_choice.h"
 #include "export/export.h"
@@ -700,6 +701,10 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
       names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("_Look back"))), "MLookBack");
   gtk_container_add(GTK_CONTAINER(view_menu), look_back);
   gtk_widget_add_accelerator(look_back, "activate", accel_group, GDK_l, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+  // Each trace's input peak level in the read-out (off at start-up).
+  GtkWidget* levels =
+      names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("Input levels"))), "MInputLevels");
+  gtk_container_add(GTK_CONTAINER(view_menu), levels);
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
@@ -770,9 +775,10 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
       cell(cells[c], nullptr, c, c + 1, static_cast<guint>(t) + 1, c == 0 ? 0 : 1);
   }
   gtk_widget_modify_fg(cell("Ltetik", nullptr, 0, 5, 4, 0), GTK_STATE_NORMAL, &white);
-  // After them, hidden until the read-out shows measured values (so the
-  // window keeps its size until then; so does the column's spacing): each
-  // trace's input peak level or CLIP mark, and a line about the input.
+  // After them, hidden (so the window keeps its size; so does the column's
+  // spacing): each trace's input peak level or CLIP mark, shown while View
+  // "Input levels" is on, and a line about the input, shown while it has a
+  // warning.
   GtkWidget* peak_head = cell("label124", N_("Input"), 5, 6, 0, 1);
   gtk_widget_modify_fg(peak_head, GTK_STATE_NORMAL, &white);
   gtk_widget_hide(peak_head);
@@ -1109,6 +1115,7 @@ GtkWidget* create_MainWin() {
   for (const ScreenSizeChoice& choice : kScreenSizeChoices)
     connect(names.find(choice.menu_item), "toggled", G_CALLBACK(on_screen_size_menu_item_toggled));
   connect(names.find("MScales"), "toggled", G_CALLBACK(on_MScales_toggled));
+  connect(names.find("MInputLevels"), "toggled", G_CALLBACK(on_MInputLevels_toggled));
   connect(names.find("viewport2"), "size-allocate", G_CALLBACK(on_viewport2_size_allocate));
   // The spectrum's settings show only in the spectrum view.
   gtk_widget_hide(names.find("frameSpectrum"));

@@ -81,6 +81,7 @@ TEST_F(InputMarks, OverflowTheCallbackIsToldOfIsMarkedAtItsColumnAndInTheSamples
   ASSERT_EQ(captured_frames.load() - frames_before, 60000u);
   draw();
   EXPECT_EQ(label_text("Lgiris"), "Overflows since Start: 1");
+  EXPECT_TRUE(gtk_widget_get_visible(test::widget("Lgiris")));
   click_save();
 
   // The samples file: its Gaps line names the first row after the splice,
@@ -130,15 +131,15 @@ TEST_F(InputMarks, OverflowTheCallbackIsToldOfIsMarkedAtItsColumnAndInTheSamples
   g_object_unref(picture);
 }
 
-// A square at full scale on C1 and a sine at half scale on C2: C1's row says
-// CLIP, its peak-to-peak and RMS are lower bounds; C2's row gives its peak
-// level. Until the first measurement the read-out keeps its start-up size.
+// A square at full scale on C1 and a sine at half scale on C2: C1's name is
+// marked and the line under the rows says CLIP, its peak-to-peak and RMS
+// are lower bounds; with View "Input levels" on, C1's row says CLIP and
+// C2's gives its peak level. The read-out keeps its size until then.
 TEST_F(InputMarks, FullScaleChannelShowsClipAndItsBoundsElsewhereThePeakLevel) {
   set_up_time_base();
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK2ac")), TRUE);
-  EXPECT_FALSE(gtk_widget_get_visible(test::widget("label124")));
-  EXPECT_FALSE(gtk_widget_get_visible(test::widget("LK1tepe")));
-  EXPECT_FALSE(gtk_widget_get_visible(test::widget("Lgiris")));
+  GtkRequisition before;
+  gtk_widget_size_request(test::widget("table12"), &before);
   // Rising through zero at every multiple of 48, full scale between.
   for (int32_t i = 0; i < kRingSize; ++i) {
     const int phase = i % 48;
@@ -147,13 +148,22 @@ TEST_F(InputMarks, FullScaleChannelShowsClipAndItsBoundsElsewhereThePeakLevel) {
   }
   ulPointer.store(50000, std::memory_order_release);
   draw();
-  EXPECT_TRUE(gtk_widget_get_visible(test::widget("label124")));
-  EXPECT_EQ(label_text("LK1tepe"), "CLIP");
+  EXPECT_EQ(label_text("Lgiris"), "CLIP C1");
+  EXPECT_TRUE(gtk_widget_get_visible(test::widget("Lgiris")));
+  EXPECT_TRUE(gtk_label_get_use_markup(GTK_LABEL(test::widget("LK1ad")))) << "C1's name marked";
+  EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(test::widget("LK2ad"))));
+  EXPECT_EQ(label_text("LK1ad"), "C1");
   EXPECT_EQ(label_text("LK1tt"), "\xE2\x89\xA5 6.00 V");
   EXPECT_EQ(label_text("LK1rms").rfind("\xE2\x89\xA5 ", 0), 0u) << label_text("LK1rms");
-  EXPECT_EQ(label_text("LK2tepe"), "-6.0 dBFS");
   EXPECT_EQ(label_text("LK2tt"), "3.00 V") << "C2 did not clip";
-  EXPECT_FALSE(gtk_widget_get_visible(test::widget("Lgiris"))) << "nothing lost, nothing resampled";
+  GtkRequisition after;
+  gtk_widget_size_request(test::widget("table12"), &after);
+  EXPECT_EQ(after.width, before.width) << "the read-out keeps its width";
+  EXPECT_FALSE(gtk_widget_get_visible(test::widget("LK1tepe")));
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MInputLevels")), TRUE);
+  EXPECT_TRUE(gtk_widget_get_visible(test::widget("label124")));
+  EXPECT_EQ(label_text("LK1tepe"), "CLIP");
+  EXPECT_EQ(label_text("LK2tepe"), "-6.0 dBFS");
 
   click_save();
   GdkPixbuf* picture = load_picture(path_of("OND-001.png"));

@@ -210,20 +210,25 @@ TEST(LostFrames, GapsLieAtTheirSampleOffsetsInAPicture) {
 }
 
 TEST(LostFrames, MarkStandsAtTheColumnOfTheFirstSampleAfterTheGap) {
+  const ScreenGeometry at600 = screen_for_trace_size(600);
   struct Case {
     int32_t offset, count;
+    ScreenGeometry screen;
     int column;
   };
   const Case cases[] = {
-      {150, 300, 170},    // one sample per column
-      {75, 150, 170},     // two columns per sample
-      {1, 100, 23},       // three columns per sample
-      {1500, 3000, 171},  // column c shows sample (c - 1) * 10: 1500 first shows at c = 151
-      {2999, 3000, 319},  // the last sample's column
-      {1, 3000, 22},      // column 21 shows sample 0, 22 sample 10
+      {150, 300, kStartScreen, 170},    // one sample per column
+      {75, 150, kStartScreen, 170},     // two columns per sample
+      {1, 100, kStartScreen, 23},       // three columns per sample
+      {1500, 3000, kStartScreen, 171},  // column c shows sample (c - 1) * 10: 1500 first shows at c = 151
+      {2999, 3000, kStartScreen, 319},  // the last sample's column
+      {1, 3000, kStartScreen, 22},      // column 21 shows sample 0, 22 sample 10
+      {80, 480, at600, 140},            // 600 columns from 40: 1.25 a sample
+      {1500, 3000, at600, 341},         // c shows (c - 1) * 5: 1500 first at c = 301
   };
   for (const Case& c : cases)
-    EXPECT_EQ(gap_column(c.offset, c.count), c.column) << c.offset << " of " << c.count;
+    EXPECT_EQ(gap_column(c.offset, c.count, c.screen), c.column)
+        << c.offset << " of " << c.count << " at " << c.screen.division;
 }
 
 TEST(Resampling, ServerRateIsTheDefaultAndOtherRatesAreMarked) {
@@ -252,14 +257,21 @@ TEST(Resampling, ServerRateIsTheDefaultAndOtherRatesAreMarked) {
   EXPECT_EQ(default_capture_rate({}, 48000), 0);
 
   PictureTrust trust;
-  EXPECT_EQ(input_notes(trust), "") << "a card at its own rate: nothing to say";
+  const bool c1_and_cf[kTraceCount] = {true, false, true};
+  const auto notes = [&] { return input_notes(trust, c1_and_cf, MathFunction::c1_plus_c2); };
+  EXPECT_EQ(notes(), "") << "a card at its own rate: nothing to say";
   trust.stream_rate = 192000;
   trust.server_rate = 48000;
-  EXPECT_EQ(input_notes(trust), "resampled from 48000");
+  EXPECT_EQ(notes(), "resampled from 48000");
   trust.overflows = 2;
-  EXPECT_EQ(input_notes(trust), "resampled from 48000  \xC2\xB7  Overflows since Start: 2");
+  EXPECT_EQ(notes(), "resampled from 48000  \xC2\xB7  Overflows since Start: 2");
   trust.server_rate = 192000;
-  EXPECT_EQ(input_notes(trust), "Overflows since Start: 2");
+  EXPECT_EQ(notes(), "Overflows since Start: 2");
+  trust.clipping[1] = Clipping{false, true};  // C2, which is off, and C1+C2 through it
+  EXPECT_EQ(notes(), "CLIP Cf  \xC2\xB7  Overflows since Start: 2");
+  trust.clipping[0] = Clipping{true, false};
+  trust.overflows = 0;
+  EXPECT_EQ(notes(), "CLIP C1 Cf");
 
   for (const char* name : {"default", "pulse", "pipewire"}) EXPECT_TRUE(reaches_sound_server(name)) << name;
   for (const char* name : {"sysdefault", "HDA Intel PCH: ALC892 Analog (hw:0,0)", "dmix", ""})
