@@ -647,6 +647,26 @@ class TriggerModes : public LiveScopeOwnSink {
   using LiveScopeOwnSink::LiveScopeOwnSink;
 };
 
+// A square wave at the card's full scale: the read-out says CLIP and gives
+// its peak-to-peak as a lower bound.
+class FullScaleSquare : public TriggerModes {
+ protected:
+  FullScaleSquare() : TriggerModes("square 1000 vol 1.0") {}
+};
+
+TEST_F(FullScaleSquare, ReadoutSaysClipAndThePeakToPeakIsALowerBound) {
+  run("set-active TBK1ac 1");
+  run("combo CBTkip 2");  // Auto: a square that jumps over zero need not trigger
+  start_capture();
+  std::string notes;
+  for (int i = 0; i < 600 && notes.rfind("CLIP C1", 0) != 0; ++i) {
+    notes = run("text Lgiris");
+    if (notes.rfind("CLIP C1", 0) != 0) sleep_ms(100);
+  }
+  EXPECT_EQ(notes.rfind("CLIP C1", 0), 0u) << notes;
+  EXPECT_EQ(run("text LK1tt").rfind("\xE2\x89\xA5 ", 0), 0u) << run("text LK1tt");
+}
+
 class OffsetSine : public TriggerModes {
  protected:
   OffsetSine() : TriggerModes("sine 1000 vol 0.05 dcshift 0.1") {}
