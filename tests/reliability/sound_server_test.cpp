@@ -41,6 +41,16 @@ constexpr int kSanitizerSlackMs = 2000;
 // Generous: only a call that never returns trips it.
 constexpr int kHangSeconds = 30;
 
+// With ONDULO_TEST_SOUND_PATH=server (the test command's second run of these
+// cases) every case captures from the server's own source, the sink's
+// monitor, instead of PortAudio's default input: the same faults, the same
+// boxes and bounds.
+const char kServerMonitor[] = "Monitor of Null Output";
+bool on_server_source() {
+  const char* path = std::getenv("ONDULO_TEST_SOUND_PATH");
+  return path != nullptr && std::string(path) == "server";
+}
+
 const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
 const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
 const char kStopFailed[] = "Portaudio Veri Akimi Durdurulamadi.";
@@ -90,6 +100,14 @@ class CapturingFixture : public ::testing::Test {
     ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
     test::start_ondulo();
     ASSERT_GT(iInputDevCount, 0) << "the sound library lists no input device of the private server";
+    if (on_server_source()) {
+      const std::vector<std::string> entries = test::combo_entries("CBAygitlar");
+      const auto it = std::find(entries.begin(), entries.end(), kServerMonitor);
+      ASSERT_NE(it, entries.end()) << "the server's monitor is not listed";
+      gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")),
+                               static_cast<int>(it - entries.begin()));
+      test::settle_capture();
+    }
     at_start_up = test::status_bar();
   }
 
@@ -451,6 +469,13 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
   };
   auto frames = [&] { return std::strtoul(run("frames").c_str(), nullptr, 10); };
   run("set-active TBK1ac 1");
+  if (on_server_source()) {
+    bool found = false;
+    for (int entry = 0;
+         !found && entry < 64 && e2e::is_ok(app.send("combo CBAygitlar " + std::to_string(entry))); ++entry)
+      found = run("text CBAygitlar") == kServerMonitor;
+    ASSERT_TRUE(found) << "the server's monitor is not listed";
+  }
   run("click Bbasla");
   ASSERT_EQ(run("text Ldurum"), "Calisiyor.") << run("dialogs");
   const unsigned long first = frames();
