@@ -17,6 +17,7 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
+#include "capture/sound_api.h"
 #include "core/state.h"
 #include "display/refresh.h"
 #include "e2e/ondulo_process.h"
@@ -440,6 +441,79 @@ TEST_F(SoundServerFrozen, DeviceChangeOnAStoppedStreamReportsWithinThreeSeconds)
   EXPECT_EQ(dialogs.dialogs()[0].primary, kCloseFailed);
   EXPECT_EQ(test::label_text("Laygit"), before) << "Laygit keeps the old device when the close fails";
   expect_capture_after_resume();
+}
+
+// A source of the server's own back end that goes away while it is
+// captured (a USB card pulled out, a sink's module unloaded): the stream ends
+// by itself rather than being moved to another source; the window keeps its
+// picture and says nothing until the user acts; Stop stops without a box and
+// Start says the source cannot be opened.
+class ServerSourceRemoved : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
+    module = pactl(
+        "load-module module-null-sink sink_name=gone rate=44100 channels=2 "
+        "sink_properties=device.description=Gone");
+    ASSERT_FALSE(module.empty()) << "no second sink";
+    test::start_ondulo();
+  }
+  void TearDown() override {
+    if (pfInput1 == nullptr) return;
+    rel::Watchdog w("shut-down at the end of the test", kHangSeconds);
+    ondulo_shutdown();
+  }
+  static std::string pactl(const std::string& args) {
+    gchar* out = nullptr;
+    gint status = 0;
+    const std::string command = "pactl " + args;
+    if (!g_spawn_command_line_sync(command.c_str(), &out, nullptr, &status, nullptr) || status != 0) {
+      g_free(out);
+      return "";
+    }
+    std::string text = out ? out : "";
+    g_free(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+
+  rel::PrivatePulse pulse;
+  std::string module;
+  test::DialogCatcher dialogs;
+};
+
+TEST_F(ServerSourceRemoved, WhileCapturingTheStreamEndsStopIsQuietAndStartSaysItCannotOpen) {
+  const std::vector<std::string> entries = test::combo_entries("CBAygitlar");
+  const auto it = std::find(entries.begin(), entries.end(), "Monitor of Gone");
+  ASSERT_NE(it, entries.end()) << "the second sink's monitor is not listed";
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), static_cast<int>(it - entries.begin()));
+  test::settle_capture();
+  press_start("on the second sink's monitor");
+  ASSERT_EQ(test::label_text("Ldurum"), "Calisiyor.") << all_primaries(dialogs);
+  EXPECT_EQ(dSampleRate, 44100) << "the sink's own rate";
+  ASSERT_TRUE(rel::wait_for_frames(20000, 20000)) << "the monitor delivered nothing";
+
+  pactl("unload-module " + module);
+  {
+    rel::Watchdog w("the main loop after the source was removed", kHangSeconds);
+    ASSERT_TRUE(test::pump_until([] { return sound_api().active(pStream) == 0; }, 20000))
+        << "the stream still runs on a source that is gone";
+    const uint64_t frames = captured_frames.load(std::memory_order_acquire);
+    test::pump(500);
+    EXPECT_EQ(captured_frames.load(std::memory_order_acquire), frames) << "frames from a source that is gone";
+  }
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+  EXPECT_EQ(rel::count_sources_calling(TimeOutFunc), 1) << "the refresh timer must go on ticking";
+
+  press_stop("after the source was removed");
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+  EXPECT_TRUE(stopped_honestly());
+
+  press_start("with the source gone");
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
+  EXPECT_NE(test::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_TRUE(device_combo_sensitive());
 }
 
 // The real program, ended with the server frozen while it captures: by its
