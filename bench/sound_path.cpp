@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   const PaStreamParameters in =
       capture_stream_parameters(device, 2, rate, api.device_info(device)->defaultLowInputLatency);
   PaStream* stream = nullptr;
-  if (api.open(&stream, &in, rate, kFramesPerBuffer, paFunc2In) != paNoError || api.start(stream) != paNoError) {
+  if (api.open(&stream, &in, rate, kFramesPerBuffer, paFunc2In) != paNoError ||
+      api.start(stream) != paNoError) {
     std::fprintf(stderr, "cannot capture from \"%s\" at %.0f/s\n", wanted.c_str(), rate);
     return 1;
   }

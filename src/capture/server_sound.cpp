@@ -120,6 +120,8 @@ double monotonic_seconds() {
 void hand_on(ServerStream* s, const float* samples, size_t frames) {
   while (frames > 0) {
     const size_t n = std::min(frames, static_cast<size_t>(kFramesPerBuffer));
+    // This path has no capture time stamps: the clock at delivery, and the
+    // first frame taken to be as old as the buffer is long.
     PaStreamCallbackTimeInfo times{};
     times.currentTime = monotonic_seconds();
     times.inputBufferAdcTime = times.currentTime - static_cast<double>(n) / s->rate;
