@@ -120,14 +120,12 @@ double monotonic_seconds() {
 void hand_on(ServerStream* s, const float* samples, size_t frames) {
   while (frames > 0) {
     const size_t n = std::min(frames, static_cast<size_t>(kFramesPerBuffer));
-    // This path has no capture time stamps: the clock at delivery, and the
-    // first frame taken to be as old as the buffer is long.
-    PaStreamCallbackTimeInfo times{};
-    times.currentTime = monotonic_seconds();
-    times.inputBufferAdcTime = times.currentTime - static_cast<double>(n) / s->rate;
+    // No time stamps: the server gives none per fragment, and the time of
+    // delivery would make a fragment the server held back look like lost
+    // frames. Frames the server did drop come as the overflow flag.
     const PaStreamCallbackFlags flags = s->overflowed ? paInputOverflow : 0;
     s->overflowed = false;
-    s->callback(samples, nullptr, n, &times, flags, nullptr);
+    s->callback(samples, nullptr, n, nullptr, flags, nullptr);
     samples += n * static_cast<size_t>(s->channels);
     frames -= n;
   }
@@ -173,11 +171,14 @@ void on_read(pa_stream* p, size_t, void* data) {
   size_t size = 0;
   while (pa_stream_peek(p, &bytes, &size) == 0 && size > 0) {
     if (bytes != nullptr && s->running) deliver(s, static_cast<const unsigned char*>(bytes), size);
+    // A hole: frames the server does not have, told with the next buffer.
+    if (bytes == nullptr) s->overflowed = true;
     pa_stream_drop(p);
   }
 }
 
-// Loop thread: the server dropped samples that we did not read in time.
+// Loop thread: the server dropped samples that we did not read in time; the
+// next buffer carries paInputOverflow, as PortAudio's would.
 void on_overflow(pa_stream*, void* data) { static_cast<ServerStream*>(data)->overflowed = true; }
 
 // Loop thread: the connection's or the stream's state changed; whoever waits

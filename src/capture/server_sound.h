@@ -7,9 +7,10 @@
 // control, the worker and the catalogue see one library. Each capture stream
 // has a connection and a libpulse main loop on a thread of its own; that
 // thread hands the samples to the stream's callback (the rings' writer,
-// capture/ring.h), 20 ms at a time, in the callback's PortAudio form. The
-// stream is opened at the source's own rate and the server never resamples
-// it.
+// capture/ring.h), 20 ms at a time, in the callback's PortAudio form
+// without time stamps, with paInputOverflow on the buffer after frames the
+// server dropped. The stream is opened at the source's own rate and the
+// server never resamples it.
 //
 // Threads: list_server_sources, the source queries and sound_server_rate on
 // the GTK main thread (start-up); the stream calls as the table's contract
