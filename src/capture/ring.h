@@ -36,9 +36,15 @@ void clear_rings();
 // Test seam: the allocator allocate_rings uses (calloc by default).
 extern void* (*ring_calloc)(size_t count, size_t size);
 
-// Capture callbacks, PortAudio v19 form. Audio thread only. Each frame goes to
-// the rings at ulPointer, which then advances by one frame. An absent input
-// buffer changes nothing. Both always return paContinue (0).
+// Writes `frames` frames of `channels` (1 or 2) interleaved float samples to
+// the rings at ulPointer, then advances it by `frames` (and captured_frames
+// with it). The one writer of the rings, for every sound back end: audio
+// thread only (whichever thread a back end delivers its samples on), never
+// two at once.
+void write_frames(const float* interleaved, unsigned long frames, int channels);
+
+// Capture callbacks, PortAudio v19 form, over write_frames. Audio thread only.
+// An absent input buffer changes nothing. Both always return paContinue (0).
 int paFunc1In(const void* input, void* output, unsigned long frameCount,
               const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags, void* userData);
 int paFunc2In(const void* input, void* output, unsigned long frameCount,
