@@ -138,6 +138,7 @@ def main():
     ap.add_argument("--time-base", type=int, help="entry index of CBZolcek (0 is 50 ms/Div)")
     ap.add_argument("--max-rate", type=float, help="input devices refuse rates above this")
     ap.add_argument("--screen", type=int, help="a trace area this many pixels square (View, Fit to window)")
+    ap.add_argument("--device", help="the device list's entry to capture from (else the default input)")
     ap.add_argument("--ticks-file", required=True)
     ap.add_argument("--label", default="run")
     ap.add_argument("--results", help="write the figures to this file as JSON")
@@ -168,6 +169,13 @@ def main():
             driver.ok(f"set-active {toggle} 1")
         if args.time_base is not None:
             driver.ok(f"combo CBZolcek {args.time_base}")
+        if args.device:
+            for entry in range(64):
+                driver.ok(f"combo CBAygitlar {entry}")
+                if driver.ok("text CBAygitlar") == args.device:
+                    break
+            else:
+                raise RuntimeError(f"no device {args.device!r} in the list")
         driver.ok("click Bbasla")
         state = driver.ok("text Ldurum")
         rate = driver.ok("text Lornekleme").strip()

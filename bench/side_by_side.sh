@@ -5,7 +5,10 @@
 #
 # Runs build/bin/ondulo as bench/cpu_memory.sh does (C1, C2 and the math
 # trace on, lines mode, Start) at its device's highest rate (192000 with the
-# private server) and with the input devices limited to 48000, then the bare
+# private server), with the input devices limited to 48000, and on the
+# server's own source (the sink's monitor, 48000/s, through libpulse); then
+# the sound path alone as Ondulo opens it (bench/sound_path: PortAudio's
+# "default" device at 48000, and the server's source); then the bare
 # recorder `pacat --record --format=float32le --rate=R --channels=2` into
 # /dev/null at R = 48000 and 192000, REPEATS times each (default 3), SECONDS
 # each (default 20), the runs of one round one after the other. Then, when
@@ -27,6 +30,8 @@ repeats=${REPEATS:-3}
 out="$ONDULO_PRIV/results"
 mkdir -p "$out"
 
+# The sink's monitor as the server's own back end lists it.
+server_source="Monitor of Null Output"
 echo "Machine load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 status=0
 for i in $(seq "$repeats"); do
@@ -38,6 +43,18 @@ for i in $(seq "$repeats"); do
       --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --ticks-file "$ONDULO_PRIV/ticks-$rate-$i" \
       --label "ondulo $rate #$i" --results "$out/ondulo-$rate-$i.json" "${limit[@]}" |
       grep -E '\] (over|peak|sound path|ticks|wake-ups)' || status=1
+  done
+  python3 "$ONDULO_ROOT/bench/scope_run.py" --program "$b/bin/ondulo" \
+    --driver "$b/tests/e2e/ondulo_e2e_driver.so" --preload "$b/lib/libondulo_bench_preload.so" \
+    --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --ticks-file "$ONDULO_PRIV/ticks-server-$i" \
+    --label "ondulo server #$i" --results "$out/ondulo-server-$i.json" --device "$server_source" |
+    grep -E '\] (over|peak|ticks|wake-ups)' || status=1
+  for path in portaudio server; do
+    name=default
+    [ "$path" = portaudio ] || name=$server_source
+    python3 "$ONDULO_ROOT/bench/peer_run.py" --command "'$b/bin/sound_path' '$name' 48000" \
+      --xserver-pid "$ONDULO_XVFB_PID" --seconds "$seconds" --label "sound path $path #$i" \
+      --results "$out/path-$path-$i.json" || status=1
   done
   for rate in 48000 192000; do
     python3 "$ONDULO_ROOT/bench/peer_run.py" \
@@ -59,6 +76,9 @@ def runs(pattern):
 def median(rs, key):
     return statistics.median(r[key] for r in rs if key in r)
 rows = [("Ondulo, 192000/s", runs("ondulo-highest-*.json")), ("Ondulo, 48000/s", runs("ondulo-48000-*.json")),
+        ("Ondulo, server's source, 48000/s", runs("ondulo-server-*.json")),
+        ("sound path, PortAudio, 48000/s", runs("path-portaudio-*.json")),
+        ("sound path, server's source, 48000/s", runs("path-server-*.json")),
         ("recorder, 48000/s", runs("recorder-48000-*.json")), ("recorder, 192000/s", runs("recorder-192000-*.json"))]
 if peer:
     rows.append((f"peer: {peer}", runs("peer-*.json")))
@@ -98,11 +118,18 @@ for name, rs in rows:
         print(f"{name} | " + ", ".join(parts))
 print()
 for name, floor, target in (("Ondulo, 48000/s", "recorder, 48000/s", 2.0), ("Ondulo, 192000/s", "recorder, 48000/s", 2.5),
-                            ("Ondulo, 192000/s", "recorder, 192000/s", None)):
+                            ("Ondulo, 192000/s", "recorder, 192000/s", None),
+                            ("Ondulo, server's source, 48000/s", "recorder, 48000/s", 3.0),
+                            ("sound path, PortAudio, 48000/s", "recorder, 48000/s", None),
+                            ("sound path, server's source, 48000/s", "recorder, 48000/s", 1.1)):
     if name in together and together.get(floor, 0) > 0:
         ratio = together[name] / together[floor]
         goal = f" (target at most {target:.1f}: {'met' if ratio <= target else 'not met'})" if target else ""
-        print(f"{name} with its X server: {ratio:.2f} times the {floor}{goal}")
+        print(f"{name}{'' if name.startswith('sound path') else ' with its X server'}: {ratio:.2f} times the {floor}{goal}")
+server = [r for r in runs("ondulo-server-*.json") if "peak_rss_mib" in r]
+if server:
+    rss = max(r["peak_rss_mib"] for r in server)
+    print(f"Ondulo on the server's source, peak resident memory: {rss:.1f} MiB (target at most 31: {'met' if rss <= 31 else 'not met'})")
 if peer and f"peer: {peer}" in together:
     t = together[f"peer: {peer}"]
     for name, value in together.items():

@@ -3,7 +3,8 @@
 # pixmap folder, desktop entry, icons, metainfo, manual page, copyright file
 # and changelog) under /usr; tests and benchmarks have no install rules and
 # stay out of it. Its dependencies come from the shared libraries the program
-# links (dpkg-shlibdeps): GTK+ 2, PortAudio, ALSA and FFTW's single-precision
+# links (dpkg-shlibdeps): GTK+ 2, PortAudio, ALSA, the sound server's client
+# library (libpulse0) and FFTW's single-precision
 # library (libfftw3-single3) among them. The maintainer and home page are ONDULO_MAINTAINER
 # and ONDULO_HOMEPAGE (data/), which a distributor sets.
 

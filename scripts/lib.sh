@@ -8,7 +8,7 @@ ONDULO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Building the program and running it:
 ONDULO_RUN_PACKAGES=(
   build-essential cmake pkg-config gettext librsvg2-bin
-  libgtk2.0-dev portaudio19-dev libasound2-dev libfftw3-dev
+  libgtk2.0-dev portaudio19-dev libasound2-dev libpulse-dev libfftw3-dev
 )
 # The demo signal on a machine without a sound input: a private sound server,
 # ALSA's plugin to reach it and the player.

@@ -124,16 +124,28 @@ void clear_rings() {
 // every frame of the buffer: a reader never sees an index ahead of its
 // samples, and the loop stays free of ordered stores. The frame count follows
 // the index, also with release order.
+void write_frames(const float* in, unsigned long frames, int channels) {
+  RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
+  RingCell* const ring2 = pfInput2;
+  const int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
+  // Cell of frame f is p + f wrapped: no step depends on the one before.
+  if (channels == 1) {
+    for (unsigned long f = 0; f < frames; ++f) ring_set(ring1, add17bit(p, static_cast<int32_t>(f)), in[f]);
+  } else {
+    for (unsigned long f = 0; f < frames; ++f) {
+      const int32_t cell = add17bit(p, static_cast<int32_t>(f));
+      ring_set(ring1, cell, in[2 * f]);
+      ring_set(ring2, cell, in[2 * f + 1]);
+    }
+  }
+  publish(p, frames);
+}
+
 int paFunc1In(const void* input, void*, unsigned long frameCount, const PaStreamCallbackTimeInfo* timeInfo,
               PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
   note_portaudio_buffer(frameCount, timeInfo, statusFlags);
-  const float* in = static_cast<const float*>(input);
-  RingCell* const ring1 = pfInput1;  // in locals: the cell stores could alias the globals
-  int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
-  // Cell of frame f is p + f wrapped: no step depends on the one before.
-  for (unsigned long f = 0; f < frameCount; ++f) ring_set(ring1, add17bit(p, static_cast<int32_t>(f)), in[f]);
-  publish(p, frameCount);
+  write_frames(static_cast<const float*>(input), frameCount, 1);
   return paContinue;
 }
 
@@ -141,15 +153,6 @@ int paFunc2In(const void* input, void*, unsigned long frameCount, const PaStream
               PaStreamCallbackFlags statusFlags, void*) {
   if (input == nullptr) return paContinue;
   note_portaudio_buffer(frameCount, timeInfo, statusFlags);
-  const float* in = static_cast<const float*>(input);
-  RingCell* const ring1 = pfInput1;
-  RingCell* const ring2 = pfInput2;
-  int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_relaxed));
-  for (unsigned long f = 0; f < frameCount; ++f) {
-    const int32_t cell = add17bit(p, static_cast<int32_t>(f));
-    ring_set(ring1, cell, in[2 * f]);
-    ring_set(ring2, cell, in[2 * f + 1]);
-  }
-  publish(p, frameCount);
+  write_frames(static_cast<const float*>(input), frameCount, 2);
   return paContinue;
 }

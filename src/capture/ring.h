@@ -60,12 +60,18 @@ uint64_t gaps_since_start();
 // Test seam: the allocator allocate_rings uses (calloc by default).
 extern void* (*ring_calloc)(size_t count, size_t size);
 
-// Capture callbacks, PortAudio v19 form. Audio thread only. Each frame goes to
-// the rings at ulPointer, which then advances by one frame. A buffer that the
-// library flags (input overflow or underflow) or whose capture time stamp
-// comes late (check_buffer, signal/input_quality.h) is first noted as a gap in
-// capture_gap_log and capture_gaps (core/state.h). An absent input buffer
-// changes nothing. Both always return paContinue (0).
+// Writes `frames` frames of `channels` (1 or 2) interleaved float samples to
+// the rings at ulPointer, then advances it by `frames` (and captured_frames
+// with it). The one writer of the rings, for every sound back end: audio
+// thread only (whichever thread a back end delivers its samples on), never
+// two at once.
+void write_frames(const float* interleaved, unsigned long frames, int channels);
+
+// Capture callbacks, PortAudio v19 form, over write_frames. Audio thread only.
+// A buffer that the library flags (input overflow or underflow) or whose
+// capture time stamp comes late (check_buffer, signal/input_quality.h) is
+// first noted as a gap (note_capture_buffer). An absent input buffer changes
+// nothing. Both always return paContinue (0).
 int paFunc1In(const void* input, void* output, unsigned long frameCount,
               const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags, void* userData);
 int paFunc2In(const void* input, void* output, unsigned long frameCount,

@@ -3,7 +3,9 @@
 //
 // Capture control and the catalogue never call the library directly: they go
 // through the table that sound_api() returns. The real table forwards to
-// PortAudio; tests install a stand-in that can fail on request. No entry is
+// PortAudio, and for the sound server's own sources, which it numbers after
+// PortAudio's devices, to the server's back end (capture/server_sound.h);
+// tests install a stand-in that can fail on request. No entry is
 // ever called from a capture callback. The calls that can wait for the sound
 // server (open, start, stop, close, terminate) are made on the sound worker's
 // thread (capture/sound_worker.h), one at a time, in the order capture
@@ -53,7 +55,7 @@ struct SoundApi {
 
 // The table in use: the stand-in that a test installed, else the real one.
 const SoundApi& sound_api();
-// The table that forwards to PortAudio v19.
+// The table that forwards to PortAudio v19 and the server's back end.
 const SoundApi& real_sound_api();
 // Installs `api` (which must outlive its use), or the real table for null.
 // Tests only, before start-up.

@@ -232,13 +232,28 @@ void trace_levels(const RingCell* c1, const RingCell* c2, MathFunction function,
 
 namespace {
 
+// The measurement reads its window out of the rings a piece at a time, into
+// a few kilobytes of stack: a copy of the whole window (up to 114688
+// samples, several times as a window grows) cost most of a measuring
+// tick's time and the largest share of its memory.
+constexpr int32_t kMeasurePiece = 1024;
+
+// The levels of `count` samples of the trace from ring index `start` on.
+std::optional<Levels> window_levels(const RingTrace& trace, int32_t start, int32_t count) {
+  std::optional<Levels> levels[3];
+  const bool on[3] = {!trace.math, false, trace.math.has_value()};
+  trace_levels(trace.first, trace.second, trace.math.value_or(MathFunction::c1_plus_c2), start, count, on,
+               levels);
+  return trace.math ? levels[2] : levels[0];
+}
+
 // Rising crossings of the mean level of a window of samples, as sample
 // offsets interpolated between the two samples either side.
 //
 // Schmitt-style: a rising crossing counts once the signal, having been below
 // the lower threshold, climbs over the upper one; its time is that of its
 // last upward pass through the mean itself.
-std::vector<double> rising_crossings(const float* s, int32_t n, const Levels& l) {
+std::vector<double> rising_crossings(const RingTrace& trace, int32_t start, int32_t n, const Levels& l) {
   std::vector<double> at;
   if (!(l.max > l.min)) return at;  // a constant has no crossings
   const float mean = static_cast<float>(l.mean);
@@ -247,15 +262,29 @@ std::vector<double> rising_crossings(const float* s, int32_t n, const Levels& l)
 
   bool armed = false;
   int32_t pass = -1;  // the sample at which the signal last rose through the mean
-  for (int32_t i = 1; i < n; ++i) {
-    const float v = s[i];
-    if (s[i - 1] < mean && v >= mean) pass = i;
-    armed = armed || v < lower;
-    if (!armed || !(v > upper)) continue;
-    armed = false;
-    // Between the samples either side of the pass, in proportion.
-    const double a = s[pass - 1], b = s[pass];
-    at.push_back((pass - 1) + (mean - a) / (b - a));
+  float before_pass = 0, at_pass = 0, previous = 0;
+  float piece[kMeasurePiece];
+  for (int32_t done = 0; done < n; done += kMeasurePiece) {
+    const int32_t count = std::min(kMeasurePiece, n - done);
+    copy_trace(trace, add17bit(start, done), count, piece);
+    for (int32_t j = 0; j < count; ++j) {
+      const int32_t i = done + j;
+      const float v = piece[j];
+      const bool rose = i > 0 && previous < mean && v >= mean;
+      if (rose) {
+        pass = i;
+        before_pass = previous;
+        at_pass = v;
+      }
+      previous = v;
+      if (i == 0) continue;
+      armed = armed || v < lower;
+      if (!armed || !(v > upper)) continue;
+      armed = false;
+      // Between the samples either side of the pass, in proportion.
+      const double a = before_pass, b = at_pass;
+      at.push_back((pass - 1) + (mean - a) / (b - a));
+    }
   }
   return at;
 }
@@ -267,17 +296,26 @@ std::vector<double> rising_crossings(const float* s, int32_t n, const Levels& l)
 // three samples around the earlier one it counts as the same, so an edge
 // that falls between samples at one place and on a sample at the other (a
 // square wave, whose sampled repeat is not exact) is no difference.
-double repeat_mismatch(const float* s, double period, int32_t from, int32_t length, double mean) {
+double repeat_mismatch(const RingTrace& trace, int32_t start, double period, int32_t from, int32_t length,
+                       double mean) {
   const int32_t whole = static_cast<int32_t>(period);
   const double part = period - whole;
   double missed = 0, power = 0;
-  for (int32_t i = from; i < from + length; ++i) {
-    const double later = s[i + whole] + part * (s[i + whole + 1] - s[i + whole]);
-    const double low = std::min({s[i - 1], s[i], s[i + 1]});
-    const double high = std::max({s[i - 1], s[i], s[i + 1]});
-    const double off = later > high ? later - high : later < low ? low - later : 0;
-    missed += off * off;
-    power += (s[i] - mean) * (s[i] - mean);
+  // s[i - 1 .. i + 1] from `here`, s[i + whole .. i + whole + 1] from `later`.
+  float here[kMeasurePiece + 2], later_piece[kMeasurePiece + 1];
+  for (int32_t done = 0; done < length; done += kMeasurePiece) {
+    const int32_t count = std::min(kMeasurePiece, length - done);
+    const int32_t first = from + done;
+    copy_trace(trace, add17bit(start, first - 1), count + 2, here);
+    copy_trace(trace, add17bit(start, first + whole), count + 1, later_piece);
+    for (int32_t j = 0; j < count; ++j) {
+      const double later = later_piece[j] + part * (later_piece[j + 1] - later_piece[j]);
+      const double low = std::min({here[j], here[j + 1], here[j + 2]});
+      const double high = std::max({here[j], here[j + 1], here[j + 2]});
+      const double off = later > high ? later - high : later < low ? low - later : 0;
+      missed += off * off;
+      power += (here[j + 1] - mean) * (here[j + 1] - mean);
+    }
   }
   return power > 0 ? missed / power : 1;
 }
@@ -300,7 +338,8 @@ constexpr int kMaxCrossingsPerRepeat = 16;
 constexpr double kRepeatMismatch = 0.01;
 constexpr int32_t kRepeatCompared = 8192;  // samples compared, at least one period
 
-std::optional<Repeat> repeat_of(const float* s, int32_t n, const std::vector<double>& x, double mean) {
+std::optional<Repeat> repeat_of(const RingTrace& trace, int32_t start, int32_t n,
+                                const std::vector<double>& x, double mean) {
   const int count = static_cast<int>(x.size());
   for (int m = 1; m <= kMaxCrossingsPerRepeat && 2 * m < count; ++m) {
     const int periods = (count - 1) / m;
@@ -314,7 +353,7 @@ std::optional<Repeat> repeat_of(const float* s, int32_t n, const std::vector<dou
     const int32_t room = n - 2 - from - static_cast<int32_t>(period);
     const int32_t length = std::min(room, std::max(static_cast<int32_t>(period), kRepeatCompared));
     if (length < period / 2) continue;
-    if (repeat_mismatch(s, period, from, length, mean) > kRepeatMismatch) continue;
+    if (repeat_mismatch(trace, start, period, from, length, mean) > kRepeatMismatch) continue;
     return Repeat{period, m, periods};
   }
   return std::nullopt;
@@ -328,15 +367,13 @@ std::optional<double> crossing_frequency(const RingTrace& trace, int32_t end, do
   max_window = std::clamp(max_window, int32_t{2}, kFrequencyMaxWindow);
   // Enough crossings to try every run length, twice over.
   constexpr int kEnoughCrossings = 2 * kMaxCrossingsPerRepeat + 1;
-  std::vector<float> samples;
   int32_t window = std::min(kFrequencyMinWindow, max_window);
   std::optional<Repeat> repeat;
   for (;;) {
-    samples.resize(window);
-    copy_trace(trace, sub17bit(end, window), window, samples.data());
-    const std::optional<Levels> l = levels_of(samples.data(), window);
-    const std::vector<double> x = rising_crossings(samples.data(), window, *l);
-    repeat = repeat_of(samples.data(), window, x, l->mean);
+    const int32_t start = sub17bit(end, window);
+    const std::optional<Levels> l = window_levels(trace, start, window);
+    const std::vector<double> x = rising_crossings(trace, start, window, *l);
+    repeat = repeat_of(trace, start, window, x, l->mean);
     const int count = static_cast<int>(x.size());
     // A longer window could still find a period of more crossings, or more
     // periods to measure it over.

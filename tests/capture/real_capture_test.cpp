@@ -13,6 +13,8 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
+#include "capture/server_sound.h"
+#include "capture/sound_api.h"
 #include "core/state.h"
 #include "signal/i18n.h"
 #include "support/gtk_support.h"
@@ -109,7 +111,9 @@ TEST_F(RealCapture, CataloguesTheServersDevices) {
   EXPECT_EQ(label_text("Laygit"), psInputDevs[active].szName);
 }
 
-TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
+// Start on the active entry captures the test signal into the rings at the
+// entry's rate, the status bar says so, and Stop stops the frames.
+void expect_capture_of_the_test_signal() {
   test::DialogCatcher dialogs;
   int active = gtk_combo_box_get_active(GTK_COMBO_BOX(test::widget("CBAygitlar")));
   ASSERT_GE(active, 0);
@@ -171,6 +175,8 @@ TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) {
   EXPECT_EQ(ulPointer.load(std::memory_order_acquire), stopped_at);
 }
 
+TEST_F(RealCapture, StartFillsTheRingsWithTheTestSignal) { expect_capture_of_the_test_signal(); }
+
 TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
   // The sound library reaches the server's source through more than one of
   // its devices; with only one listed, choosing "another" would change
@@ -190,6 +196,64 @@ TEST_F(RealCapture, DeviceChangeAndShutDownCloseTheRealStream) {
   close_stream_at_exit();
   EXPECT_EQ(pStream, nullptr);
   EXPECT_EQ(bDurdur, 1);
+  EXPECT_TRUE(shutdown_sound_library());
+  free_device_catalogue();
+}
+
+// The sound server's own sources, after PortAudio's devices: the test
+// command's sink "scope" (48000/s, while the server's default rate is
+// another) through its monitor.
+struct ServerCapture : RealCapture {
+  // The entry of the sink's monitor, chosen; -1 when it is not listed.
+  int choose_monitor() {
+    const std::vector<std::string> entries = test::combo_entries("CBAygitlar");
+    const auto it = std::find(entries.begin(), entries.end(), kMonitor);
+    if (it == entries.end()) return -1;
+    const int entry = static_cast<int>(it - entries.begin());
+    gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), entry);
+    test::settle_capture();
+    return entry;
+  }
+  static constexpr const char* kMonitor = "Monitor of Null Output";
+};
+
+TEST_F(ServerCapture, ListsTheSinksMonitorByItsDescriptionAfterPortAudiosDevicesAtTheSinksRate) {
+  const int entry = choose_monitor();
+  ASSERT_GE(entry, 0) << "not listed: " << kMonitor << "\n" << text_view_text("TVAygitlar");
+  const InputDev& d = psInputDevs[entry];
+  EXPECT_GE(d.iDeviceID, Pa_GetDeviceCount()) << "after PortAudio's devices";
+  EXPECT_EQ(d.iChannels, 2);
+  EXPECT_EQ(d.dMaxSampleRate, 48000) << "the source's own rate, not the server's";
+  EXPECT_EQ(test::combo_entries("CBornekhizi"), std::vector<std::string>{"48000"}) << "nothing to resample";
+  EXPECT_EQ(label_text("Laygit"), kMonitor);
+  EXPECT_NE(
+      text_view_text("TVAygitlar").find(std::string("\n   ") + kMonitor + "\n   Giris Kanallari : 2 Adet\n"),
+      std::string::npos)
+      << text_view_text("TVAygitlar");
+  ASSERT_TRUE(sound_server_rate().has_value()) << "the server answered";
+  EXPECT_GT(*sound_server_rate(), 0);
+}
+
+TEST_F(ServerCapture, StartFillsTheRingsWithTheTestSignal) {
+  ASSERT_GE(choose_monitor(), 0) << text_view_text("TVAygitlar");
+  expect_capture_of_the_test_signal();
+}
+
+TEST_F(ServerCapture, DeviceChangeAndShutDownCloseTheStream) {
+  ASSERT_GE(choose_monitor(), 0) << text_view_text("TVAygitlar");
+  test::click_and_settle("Bbasla");
+  ASSERT_NE(pStream, nullptr);
+  ASSERT_EQ(sound_api().active(pStream), 1);
+  test::click_and_settle("Bdur");
+  EXPECT_EQ(sound_api().active(pStream), 0);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), 0);
+  test::settle_capture();
+  EXPECT_EQ(pStream, nullptr);
+  ASSERT_GE(choose_monitor(), 0);
+  test::click_and_settle("Bbasla");
+  ASSERT_NE(pStream, nullptr);
+  close_stream_at_exit();
+  EXPECT_EQ(pStream, nullptr);
   EXPECT_TRUE(shutdown_sound_library());
   free_device_catalogue();
 }

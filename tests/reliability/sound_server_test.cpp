@@ -17,6 +17,7 @@
 
 #include "capture/capture.h"
 #include "capture/ring.h"
+#include "capture/sound_api.h"
 #include "core/state.h"
 #include "display/refresh.h"
 #include "e2e/ondulo_process.h"
@@ -40,6 +41,16 @@ constexpr int kSanitizerSlackMs = 2000;
 
 // Generous: only a call that never returns trips it.
 constexpr int kHangSeconds = 30;
+
+// With ONDULO_TEST_SOUND_PATH=server (the test command's second run of these
+// cases) every case captures from the server's own source, the sink's
+// monitor, instead of PortAudio's default input: the same faults, the same
+// boxes and bounds.
+const char kServerMonitor[] = "Monitor of Null Output";
+bool on_server_source() {
+  const char* path = std::getenv("ONDULO_TEST_SOUND_PATH");
+  return path != nullptr && std::string(path) == "server";
+}
 
 const char kOpenFailed[] = "Portaudio Veri Akımi Acilamadi.";
 const char kStartFailed[] = "Portaudio Veri Akimi Baslatilamadi.";
@@ -90,6 +101,14 @@ class CapturingFixture : public ::testing::Test {
     ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
     test::start_ondulo();
     ASSERT_GT(iInputDevCount, 0) << "the sound library lists no input device of the private server";
+    if (on_server_source()) {
+      const std::vector<std::string> entries = test::combo_entries("CBAygitlar");
+      const auto it = std::find(entries.begin(), entries.end(), kServerMonitor);
+      ASSERT_NE(it, entries.end()) << "the server's monitor is not listed";
+      gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")),
+                               static_cast<int>(it - entries.begin()));
+      test::settle_capture();
+    }
     at_start_up = test::status_bar();
   }
 
@@ -424,6 +443,79 @@ TEST_F(SoundServerFrozen, DeviceChangeOnAStoppedStreamReportsWithinThreeSeconds)
   expect_capture_after_resume();
 }
 
+// A source of the server's own back end that goes away while it is
+// captured (a USB card pulled out, a sink's module unloaded): the stream ends
+// by itself rather than being moved to another source; the window keeps its
+// picture and says nothing until the user acts; Stop stops without a box and
+// Start says the source cannot be opened.
+class ServerSourceRemoved : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pulse.start()) << "private PulseAudio did not start; see " << pulse.folder();
+    module = pactl(
+        "load-module module-null-sink sink_name=gone rate=44100 channels=2 "
+        "sink_properties=device.description=Gone");
+    ASSERT_FALSE(module.empty()) << "no second sink";
+    test::start_ondulo();
+  }
+  void TearDown() override {
+    if (pfInput1 == nullptr) return;
+    rel::Watchdog w("shut-down at the end of the test", kHangSeconds);
+    ondulo_shutdown();
+  }
+  static std::string pactl(const std::string& args) {
+    gchar* out = nullptr;
+    gint status = 0;
+    const std::string command = "pactl " + args;
+    if (!g_spawn_command_line_sync(command.c_str(), &out, nullptr, &status, nullptr) || status != 0) {
+      g_free(out);
+      return "";
+    }
+    std::string text = out ? out : "";
+    g_free(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+
+  rel::PrivatePulse pulse;
+  std::string module;
+  test::DialogCatcher dialogs;
+};
+
+TEST_F(ServerSourceRemoved, WhileCapturingTheStreamEndsStopIsQuietAndStartSaysItCannotOpen) {
+  const std::vector<std::string> entries = test::combo_entries("CBAygitlar");
+  const auto it = std::find(entries.begin(), entries.end(), "Monitor of Gone");
+  ASSERT_NE(it, entries.end()) << "the second sink's monitor is not listed";
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBAygitlar")), static_cast<int>(it - entries.begin()));
+  test::settle_capture();
+  press_start("on the second sink's monitor");
+  ASSERT_EQ(test::label_text("Ldurum"), "Calisiyor.") << all_primaries(dialogs);
+  EXPECT_EQ(dSampleRate, 44100) << "the sink's own rate";
+  ASSERT_TRUE(rel::wait_for_frames(20000, 20000)) << "the monitor delivered nothing";
+
+  pactl("unload-module " + module);
+  {
+    rel::Watchdog w("the main loop after the source was removed", kHangSeconds);
+    ASSERT_TRUE(test::pump_until([] { return sound_api().active(pStream) == 0; }, 20000))
+        << "the stream still runs on a source that is gone";
+    const uint64_t frames = captured_frames.load(std::memory_order_acquire);
+    test::pump(500);
+    EXPECT_EQ(captured_frames.load(std::memory_order_acquire), frames) << "frames from a source that is gone";
+  }
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+  EXPECT_EQ(rel::count_sources_calling(TimeOutFunc), 1) << "the refresh timer must go on ticking";
+
+  press_stop("after the source was removed");
+  EXPECT_EQ(dialogs.dialogs().size(), 0u) << all_primaries(dialogs);
+  EXPECT_TRUE(stopped_honestly());
+
+  press_start("with the source gone");
+  ASSERT_EQ(dialogs.dialogs().size(), 1u) << all_primaries(dialogs);
+  EXPECT_EQ(dialogs.dialogs()[0].primary, kOpenFailed);
+  EXPECT_NE(test::label_text("Ldurum"), "Calisiyor.");
+  EXPECT_TRUE(device_combo_sensitive());
+}
+
 // The real program, ended with the server frozen while it captures: by its
 // window, the menu's Quit or the toolbar's Quit.
 struct Ending {
@@ -451,6 +543,13 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
   };
   auto frames = [&] { return std::strtoul(run("frames").c_str(), nullptr, 10); };
   run("set-active TBK1ac 1");
+  if (on_server_source()) {
+    bool found = false;
+    for (int entry = 0;
+         !found && entry < 64 && e2e::is_ok(app.send("combo CBAygitlar " + std::to_string(entry))); ++entry)
+      found = run("text CBAygitlar") == kServerMonitor;
+    ASSERT_TRUE(found) << "the server's monitor is not listed";
+  }
   run("click Bbasla");
   ASSERT_EQ(run("text Ldurum"), "Calisiyor.") << run("dialogs");
   const unsigned long first = frames();
