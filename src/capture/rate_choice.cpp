@@ -4,8 +4,10 @@
 
 #include <utility>
 
+#include "capture/server_sound.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "signal/input_quality.h"
 
 namespace {
 
@@ -32,16 +34,24 @@ void list_rates_of_selected_device() {
   listed.clear();
   if (entry < 0 || static_cast<size_t>(entry) >= rates_by_entry.size()) return;
   listed = rates_by_entry[static_cast<size_t>(entry)];
-  for (double rate : listed) {
-    gchar* text = g_strdup_printf("%.0f", rate);
-    gtk_combo_box_append_text(combo, text);
-    g_free(text);
+  // Through a sound server the server's own rate is chosen and the rates it
+  // would resample are marked; a card starts at its highest.
+  const std::optional<int> server =
+      psInputDevs && entry < iInputDevCount ? server_rate_of(psInputDevs[entry]) : std::nullopt;
+  int active = 0;
+  const double preferred = default_capture_rate(listed, server);
+  for (size_t k = 0; k < listed.size(); ++k) {
+    gtk_combo_box_append_text(combo, rate_choice_text(listed[k], server).c_str());
+    if (listed[k] == preferred) active = static_cast<int>(k);
   }
-  if (!listed.empty()) gtk_combo_box_set_active(combo, 0);
+  if (!listed.empty()) gtk_combo_box_set_active(combo, active);
 }
 
 // GTK main thread.
-std::optional<int> server_rate_of(const InputDev&) { return std::nullopt; }
+std::optional<int> server_rate_of(const InputDev& dev) {
+  if (!reaches_sound_server(dev.szName)) return std::nullopt;
+  return sound_server_rate();
+}
 
 // GTK main thread.
 double chosen_capture_rate(const InputDev& dev) {

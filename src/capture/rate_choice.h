@@ -1,7 +1,8 @@
 // The "Sample rate" choice on the Settings page (CBornekhizi): the rates the
 // selected device offers, highest first, so that a fresh start captures at
-// the device's highest rate as before. The choice takes effect at the next
-// Start; capture reads it when it opens the stream.
+// the device's highest rate as before, except through a sound server, where
+// it captures at the server's own rate (anything else the server resamples). The choice takes effect at the
+// next Start; capture reads it when it opens the stream.
 //
 // GTK main thread only.
 #pragma once
@@ -16,7 +17,9 @@
 void keep_offered_rates(std::vector<std::vector<double>> rates);
 
 // Fills CBornekhizi with the rates of the active CBAygitlar entry and selects
-// the highest; empties it when no entry is active.
+// the highest, or for a device that reaches a sound server the server's own
+// rate, marking the others "(resampled)" (rate_choice_text); empties it when
+// no entry is active.
 void list_rates_of_selected_device();
 
 // The rate of the sound server that `dev` reaches ("default", "pulse"), as

@@ -27,6 +27,7 @@ std::optional<int> server_rate;
 struct Listing {
   std::vector<ServerSource> sources;
   std::optional<int> rate;
+  std::string default_source;
   bool server_told = false;
   bool sources_told = false;
   bool failed = false;
@@ -35,6 +36,7 @@ struct Listing {
 void told_server(pa_context*, const pa_server_info* info, void* data) {
   auto* l = static_cast<Listing*>(data);
   if (info != nullptr && info->sample_spec.rate > 0) l->rate = static_cast<int>(info->sample_spec.rate);
+  if (info != nullptr && info->default_source_name) l->default_source = info->default_source_name;
   l->server_told = true;
 }
 
@@ -323,7 +325,13 @@ void list_server_sources(int wait_ms) {
   }
   pa_mainloop_free(loop);
 
+  // What a client of the default source (ALSA's "default" and "pulse")
+  // gets unresampled is that source's rate; the server's own default rate
+  // (often 44100 beside a 48000 card) only where the source is not known.
   server_rate = listing.rate;
+  for (const ServerSource& source : listing.sources)
+    if (listing.sources_told && source.name == listing.default_source && source.rate > 0)
+      server_rate = source.rate;
   if (!listing.sources_told) return;  // a list cut short would be a wrong one
   entries = server_source_entries(listing.sources);
   infos.clear();

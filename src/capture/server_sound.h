@@ -42,8 +42,10 @@ const PaDeviceInfo* server_source_info(int k);
 // source's own rate.
 PaError server_source_supports(int k, const PaStreamParameters* input, double rate);
 
-// The rate the server itself runs at (its default sample rate), as it
-// answered at start-up; empty when no server answered. GTK main thread.
+// The rate the server runs its default source at, as it answered at
+// start-up: a stream on that source (ALSA's "default" and "pulse" devices)
+// at another rate is resampled. The server's default sample rate when the
+// source was not listed; empty when no server answered. GTK main thread.
 std::optional<int> sound_server_rate();
 
 // The stream calls of the sound table for source `k` and for the handles

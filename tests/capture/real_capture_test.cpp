@@ -122,7 +122,10 @@ void expect_capture_of_the_test_signal() {
   test::click_and_settle("Bbasla");
   ASSERT_TRUE(dialogs.dialogs().empty()) << dialogs.dialogs()[0].primary;
   ASSERT_NE(pStream, nullptr);
-  EXPECT_EQ(dSampleRate, psInputDevs[active].dMaxSampleRate);
+  // The device reaches the test command's server, whose default source runs
+  // at 48000: that is its rate at first, not its highest (192000), which the
+  // server would resample.
+  EXPECT_EQ(dSampleRate, 48000);
   const int window = static_cast<int>(dSampleRate / 10);  // 100 ms: 100 periods at 1 kHz
 
   // Wait for the signal itself, not just for frames: a stream begins with

@@ -527,7 +527,7 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
 
 // The sound server's own rate, chosen on the Settings page before Start.
 TEST_F(LiveScope, AtTheChosenRateOf48000TheStatusBarAndTheReadoutAgree) {
-  EXPECT_EQ(run("text CBornekhizi"), "192000") << "the device's highest rate comes first";
+  EXPECT_EQ(run("text CBornekhizi"), "48000") << "through the server its own rate is chosen at first";
   bool found = false;
   for (int entry = 0; entry < 11 && !found; ++entry) {
     if (!is_ok(app_.send("combo CBornekhizi " + std::to_string(entry)))) break;
@@ -538,6 +538,46 @@ TEST_F(LiveScope, AtTheChosenRateOf48000TheStatusBarAndTheReadoutAgree) {
   start_capture();
   EXPECT_EQ(sample_rate(), 48000);
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}, {"LK1tt", "3.00 V"}}, 60), "");
+}
+
+// Through the server a stream at another rate than the server's is
+// resampled: the rate list marks such rates, and the read-out, the PNG and
+// the CSV say so; at the server's own rate nothing does.
+TEST_F(LiveScope, RateTheServerResamplesIsMarkedInTheListReadoutAndFiles) {
+  run("set-active TBK1ac 1");
+  run("set-active CHBornekkaydet 1");
+  start_capture();
+  EXPECT_EQ(sample_rate(), 48000) << "the server's own rate by default";
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}}, 60), "");
+  EXPECT_EQ(run("text Lgiris").find("resampled"), std::string::npos) << run("text Lgiris");
+  run("click Bdur");
+
+  run("combo CBornekhizi 0");
+  ASSERT_EQ(run("text CBornekhizi"), "192000 (resampled)");
+  start_capture();
+  EXPECT_EQ(sample_rate(), 192000);
+  // The read-out keeps the last run's values until this run's are measured.
+  std::string notes;
+  for (int i = 0; i < 600 && notes.rfind("resampled from 48000", 0) != 0; ++i) {
+    notes = run("text Lgiris");
+    if (notes.rfind("resampled from 48000", 0) != 0) sleep_ms(100);
+  }
+  EXPECT_EQ(notes.rfind("resampled from 48000", 0), 0u) << notes;
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}}, 60), "");
+  run("click Bdur");
+  char name[32];
+  std::snprintf(name, sizeof name, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
+  save();
+  GdkPixbuf* png = gdk_pixbuf_new_from_file((dir_ + "/" + name + ".png").c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  const gchar* resampled = gdk_pixbuf_get_option(png, "tEXt::Ondulo:Resampled");
+  EXPECT_STREQ(resampled, "resampled from 48000");
+  g_object_unref(png);
+  std::ifstream csv(dir_ + "/" + name + ".csv");
+  bool said = false;
+  for (std::string line; std::getline(csv, line) && line.rfind("# ", 0) == 0;)
+    said |= line == "# Ondulo:Resampled: resampled from 48000";
+  EXPECT_TRUE(said) << "the samples file's header";
 }
 
 // A stream played into a sink of the test command's sound server until it is
