@@ -81,10 +81,14 @@ start_private_pulse() {
 # messages (ONDULO_FEEDER_LOG) say "Stream underrun." each time the buffer
 # ran dry all the same, which is how tests tell a gap in the signal from a
 # fault of the program (tests/support/sound_server.h).
+#
+# Without dither (-D): every period of a tone whose period is a whole number
+# of samples is then the same samples, so frames captured at the sink's own
+# rate (no resampling) are bit for bit alike, as the steady-screen test wants.
 feed_signal() {
   export ONDULO_FEEDER_LOG="$ONDULO_PRIV/feeder.log"
   : >"$ONDULO_FEEDER_LOG"
-  (sox -q -n -r 48000 -c 2 -t raw -e signed -b 16 - synth "$@" |
+  (sox -q -D -n -r 48000 -c 2 -t raw -e signed -b 16 - synth "$@" |
     pacat --playback -d "$ONDULO_SINK" --format=s16le --rate=48000 --channels=2 --latency-msec=500 \
       --verbose 2>>"$ONDULO_FEEDER_LOG") &
   ONDULO_PIDS+=($!)
