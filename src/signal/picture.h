@@ -20,7 +20,6 @@
 #include "signal/frequency_analysis.h"
 #include "signal/frequency_picture.h"
 #include "signal/geometry.h"
-
 #include "signal/input_quality.h"
 #include "signal/math_function.h"
 #include "signal/measure.h"
