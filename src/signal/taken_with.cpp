@@ -1,5 +1,6 @@
 #include "signal/taken_with.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -175,7 +176,7 @@ std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum
     for (int t = 0; t < kTraceCount; ++t) {
       if (!spectrum.on[t]) continue;
       const float p = spectrum.power[t] ? spectrum.power[t][k] : 0.0f;
-      csv += p > 0 ? "," + fixed(power_dbv(p), 2) : std::string(",-inf");
+      csv += "," + fixed(p > 0 ? std::max(power_dbv(p), kSpectrumFloorDbv) : kSpectrumFloorDbv, 2);
     }
     csv += "\n";
   }

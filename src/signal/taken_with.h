@@ -85,8 +85,8 @@ std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);
 // The samples file of a spectrum picture: the "# <key>: <value>" lines of
 // picture_texts, a header row "frequency_Hz" plus "C1_dBV", "C2_dBV",
 // "Cf_dBV" for the traces on, and one row per bin from 0 Hz to half the rate:
-// its frequency and each trace's averaged level ("-inf" for a bin with no
-// power at all).
+// its frequency and each trace's averaged level, never below
+// kSpectrumFloorDbv ("-200.00" for a bin with no power at all).
 std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum);
 
 // The samples file's name beside a picture: "OND-001.png" gives

@@ -167,6 +167,7 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   s.on[kTraceC1] = s.on[kTraceMath] = true;
   std::vector<float> c1(513, 1e-4f), math(513, 0.0f);
   c1[21] = 1.125f;  // 1.06 V RMS: +0.51 dBV
+  c1[22] = 1e-25f;  // -250 dBV: below the floor
   math[1] = 0.1f;
   s.power[kTraceC1] = c1.data();
   s.power[kTraceMath] = math.data();
@@ -176,10 +177,13 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   for (size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + csv_field(texts[i].second));
   EXPECT_EQ(lines[texts.size()], "frequency_Hz,C1_dBV,Cf_dBV");
-  EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-inf") << "no power at all is minus infinity";
+  // No power at all, and a level below the floor, are written as the floor.
+  EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-200.00");
   EXPECT_EQ(lines[texts.size() + 2], "46.875,-40.00,-10.00");
-  EXPECT_EQ(lines[texts.size() + 1 + 21], "984.375,0.51,-inf");
-  EXPECT_EQ(lines.back(), "24000.000,-40.00,-inf");
+  EXPECT_EQ(lines[texts.size() + 1 + 21], "984.375,0.51,-200.00");
+  EXPECT_EQ(lines[texts.size() + 1 + 22], "1031.250,-200.00,-200.00");
+  EXPECT_EQ(lines.back(), "24000.000,-40.00,-200.00");
+  EXPECT_EQ(spectrum_csv(taken, s).find("inf"), std::string::npos);
 
   // Before the first spectrum: the settings and the header, no rows.
   SpectrumPicture none;
