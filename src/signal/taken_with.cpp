@@ -89,9 +89,8 @@ std::string trigger_text(const TriggerSettings& trigger) {
           : trigger.slope == TriggerSlope::falling ? " falling"
                                                    : "";
   if (!uses_level(trigger.mode)) return text;
-  std::string level = fixed(trigger.level_volts, 2);
-  if (level == "-0.00") level = "0.00";
-  return text + " " + level + " V at " + std::to_string(trigger.position_percent) + " %";
+  return text + " " + format_volts(trigger.level_volts, ".") + " at " +
+         std::to_string(trigger.position_percent) + " %";
 }
 
 namespace {

@@ -39,8 +39,8 @@ struct TakenWith {
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
-// with a level also the level in volts and the position, as in
-// "Normal C1 rising 0.25 V at 10 %".
+// with a level also the level as the read-out writes volts and the
+// position, as in "Normal C1 rising 250 mV at 10 %".
 std::string trigger_text(const TriggerSettings& trigger);
 
 // "Ondulo 1.0.0".

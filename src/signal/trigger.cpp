@@ -110,6 +110,19 @@ TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t
   return out;
 }
 
+LevelSlider level_slider_for(float pixels_per_volt, int16_t position) {
+  if (!(pixels_per_volt > 0)) return kZeroCrossingLevelSlider;
+  const double step = level_step_volts(pixels_per_volt);
+  // In steps: the grid's top line lies kAxisRow - position pixels above the
+  // channel's zero, its bottom line kAxisRow + position below; a step is a
+  // tenth of kDivisionPixels.
+  const double step_pixels = kDivisionPixels / 10.0;
+  const double top = std::ceil((kAxisRow - position) / step_pixels);
+  const double bottom = std::floor((-kAxisRow - position) / step_pixels);
+  const int digits = std::max(2, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  return LevelSlider{bottom * step, top * step, step, 10 * step, digits};
+}
+
 void FirstTrigger::arm(const RingPosition& at) {
   next_ = at.frames;
   beyond_ = false;

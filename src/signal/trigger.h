@@ -163,6 +163,21 @@ TriggerSearch trigger_search_for(const TriggerSettings& settings, int32_t sample
 // trigger channel's division, in volts.
 double level_step_volts(float pixels_per_volt);
 
+// The level slider. In the modes with a level it spans the levels between
+// the screen's top and bottom grid lines at the trigger channel's scale and
+// position, in steps of a tenth of a division (the "<" and ">" buttons'),
+// a division a page, with the decimals a step needs (at least 2); "Zero
+// crossing" keeps it at -25..25 in steps of 1 with 2 decimals.
+struct LevelSlider {
+  double lower;
+  double upper;
+  double step;
+  double page;
+  int digits;
+};
+constexpr LevelSlider kZeroCrossingLevelSlider{-25, 25, 1, 10, 2};
+LevelSlider level_slider_for(float pixels_per_volt, int16_t position);
+
 // Auto mode: true when no trigger was found since `last_trigger` (monotonic
 // microseconds) for the longer of 100 ms and the screen's time span.
 bool auto_free_runs(int64_t now, int64_t last_trigger, double screen_span_s);

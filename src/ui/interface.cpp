@@ -1029,6 +1029,13 @@ const Connection kMainWinConnections[] = {
     {"CHBOverlay", "toggled", G_CALLBACK(on_CHBOverlay_toggled)},
     {"HSPosition", "value_changed", G_CALLBACK(on_HSPosition_value_changed)},
     {"CBZolcek", "changed", G_CALLBACK(on_look_back_time_base_changed)},
+    // after the scale and position handlers: the level slider follows them
+    {"CBTkanal", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"CBK1olcek", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"CBK2olcek", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSK1ypoz", "value_changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSK2ypoz", "value_changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSTseviye", "format-value", G_CALLBACK(on_HSTseviye_format_value)},
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {

@@ -202,10 +202,11 @@ TEST(PictureTexts, TriggerSaysModeSourceEdgeLevelAndPosition) {
   } cases[] = {
       {TriggerMode::zero_crossing, 0, TriggerSlope::rising, 0, 0, "Zero crossing C1 rising"},
       {TriggerMode::zero_crossing, 1, TriggerSlope::falling, 0, 0, "Zero crossing C2 falling"},
-      {TriggerMode::normal, 0, TriggerSlope::rising, 0.25, 10, "Normal C1 rising 0.25 V at 10 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.25, 10, "Normal C1 rising 250 mV at 10 %"},
       {TriggerMode::automatic, 1, TriggerSlope::falling, -1.5, 50, "Auto C2 falling -1.50 V at 50 %"},
-      {TriggerMode::single, 0, TriggerSlope::rising, -0.001, 90, "Single C1 rising 0.00 V at 90 %"},
-      {TriggerMode::normal, 0, TriggerSlope::rising, 0.3, 0, "Normal C1 rising 0.30 V at 0 %"},
+      {TriggerMode::single, 0, TriggerSlope::rising, -0.001, 90, "Single C1 rising -1.00 mV at 90 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.005, 0, "Normal C1 rising 5.00 mV at 0 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.3, 0, "Normal C1 rising 300 mV at 0 %"},
   };
   for (const Case& c : cases) {
     TriggerSettings t;
