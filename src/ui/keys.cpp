@@ -230,4 +230,7 @@ void open_manual() {
   gtk_window_present(GTK_WINDOW(guide_window));
 }
 
+// GTK main thread.
+void on_MGuide_activate(GtkMenuItem*, gpointer) { open_manual(); }
+
 GtkWidget* manual_guide_window() { return guide_window; }
