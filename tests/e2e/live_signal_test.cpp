@@ -511,6 +511,21 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
       LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
 }
 
+// Start with every channel off: the screen stays empty and the state label
+// says which buttons switch the channels on, until one is on; after Stop it
+// says nothing.
+TEST_F(LiveScope, StartWithEveryChannelOffSaysHowToSwitchThemOn) {
+  start_capture();
+  const char* const kOff = "Every channel is off: the C1, C2 and Cf buttons switch them on.";
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", kOff}}, 60), "");
+  run("set-active TBK2ac 1");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}, {"LK2frekans", "250.0 Hz"}}, 60), "");
+  run("set-active TBK2ac 0");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", kOff}}, 60), "");
+  run("click Bdur");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "");
+}
+
 // The sound server's own rate, chosen on the Settings page before Start.
 TEST_F(LiveScope, AtTheChosenRateOf48000TheStatusBarAndTheReadoutAgree) {
   EXPECT_EQ(run("text CBornekhizi"), "192000") << "the device's highest rate comes first";
