@@ -1,5 +1,6 @@
 // How the window reads on the screen: the order of controls left to right
 // and top to bottom, taken from where the toolkit actually placed them.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -253,4 +254,23 @@ TEST_F(Layout, EveryStateFitsA1280By800Screen) {
       }
     }
   }
+}
+
+// Help holds About, then the guide with its key F1.
+TEST_F(Layout, HelpMenuOffersTheGuideAfterAbout) {
+  GtkWidget* menu = test::widget("Myardim_menu");
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  ASSERT_EQ(g_list_length(items), 2u);
+  EXPECT_EQ(g_list_nth_data(items, 0), test::widget("Mhakkinda1"));
+  EXPECT_EQ(g_list_nth_data(items, 1), test::widget("MGuide"));
+  g_list_free(items);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(test::widget("MGuide"))))), "Guide");
+  // F1 is its accelerator in the window's group, which the menu shows.
+  guint with_f1 = 0;
+  for (GSList* g = gtk_accel_groups_from_object(G_OBJECT(MainWin)); g; g = g->next) {
+    guint n = 0;
+    gtk_accel_group_query(GTK_ACCEL_GROUP(g->data), GDK_F1, static_cast<GdkModifierType>(0), &n);
+    with_f1 += n;
+  }
+  EXPECT_EQ(with_f1, 1u);
 }
