@@ -41,10 +41,24 @@ std::string software_name() { return std::string("Ondulo ") + ONDULO_VERSION; }
 
 namespace {
 
+// Whether the files say anything of trace t: C2 only when it was captured.
+bool captured(const TakenWith& taken, int t) { return t != kTraceC2 || taken.captured_channels >= 2; }
+
+// The traces on that the files describe.
+struct Shown {
+  bool on[kTraceCount];
+};
+Shown shown_traces(const TakenWith& taken, const bool on[kTraceCount]) {
+  Shown shown;
+  for (int t = 0; t < kTraceCount; ++t) shown.on[t] = on[t] && captured(taken, t);
+  return shown;
+}
+
 std::string channels_on(const TakenWith& taken) {
   std::string channels;
+  const Shown shown = shown_traces(taken, taken.on);
   for (int t = 0; t < kTraceCount; ++t)
-    if (taken.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
+    if (shown.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
   return channels;
 }
 
@@ -67,7 +81,7 @@ TextPairs spectrum_texts(const TakenWith& taken) {
       {"Ondulo:Channels", channels_on(taken)},
   };
   for (int t = 0; t < kTraceCount; ++t) {
-    if (!taken.on[t]) continue;
+    if (!taken.on[t] || !captured(taken, t)) continue;
     const std::string key = std::string("Ondulo:") + kTraceKeys[t];
     const std::optional<SpectrumPeak>& peak = taken.peak[t];
     texts.emplace_back(
@@ -110,10 +124,13 @@ TextPairs time_texts(const TakenWith& taken) {
       {"Ondulo:ReferenceVolts", fixed(taken.reference_volts, 2)},
       {"Ondulo:Trigger", trigger_text(taken.trigger)},
   };
+  if (!captured(taken, kTraceC2))
+    texts.erase(std::find_if(texts.begin(), texts.end(),
+                             [](const auto& pair) { return pair.first == "Ondulo:C2VoltsPerDiv"; }));
   texts.emplace_back("Ondulo:Channels", channels_on(taken));
 
   for (int t = 0; t < kTraceCount; ++t) {
-    if (!taken.on[t]) continue;
+    if (!taken.on[t] || !captured(taken, t)) continue;
     const TraceReadout& r = taken.readout[t];
     const std::string key = std::string("Ondulo:") + kTraceKeys[t];
     if (r.frequency_hz) texts.emplace_back(key + "Frequency", format_frequency(r.frequency_hz, "."));
@@ -151,21 +168,23 @@ std::string csv_head(const TakenWith& taken, const char* first, const bool on[kT
 }  // namespace
 
 std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
-  std::string csv = csv_head(taken, "time_s", samples.on, "_V");
+  const Shown shown = shown_traces(taken, samples.on);
+  std::string csv = csv_head(taken, "time_s", shown.on, "_V");
   if (!samples.valid || !(samples.rate > 0)) return csv;
   csv.reserve(csv.size() + static_cast<size_t>(samples.count) * 48);
   // Nanoseconds resolve one sample at any rate a sound card has.
   for (int32_t i = 0; i < samples.count; ++i) {
     csv += fixed((i - samples.trigger_offset) / samples.rate, 9);
     for (int t = 0; t < kTraceCount; ++t)
-      if (samples.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
+      if (shown.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
     csv += "\n";
   }
   return csv;
 }
 
 std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum) {
-  std::string csv = csv_head(taken, "frequency_Hz", spectrum.on, "_dBV");
+  const Shown shown = shown_traces(taken, spectrum.on);
+  std::string csv = csv_head(taken, "frequency_Hz", shown.on, "_dBV");
   const int n = spectrum.settings.points;
   if (!spectrum.valid || !(spectrum.rate > 0) || !valid_spectrum_points(n)) return csv;
   const double bin_hz = spectrum.rate / n;
@@ -173,7 +192,7 @@ std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum
   for (int k = 0; k <= n / 2; ++k) {
     csv += fixed(k * bin_hz, 3);
     for (int t = 0; t < kTraceCount; ++t) {
-      if (!spectrum.on[t]) continue;
+      if (!shown.on[t]) continue;
       const float p = spectrum.power[t] ? spectrum.power[t][k] : 0.0f;
       csv += "," + fixed(p > 0 ? std::max(power_dbv(p), kSpectrumFloorDbv) : kSpectrumFloorDbv, 2);
     }

@@ -36,6 +36,9 @@ struct TakenWith {
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
   CursorValues cursors;  // what the cursors read, when they are on
+  // Input channels the sound device captured: with one, channel 2 was never
+  // captured, and no file says anything of it (its ring holds only zeros).
+  int captured_channels = 2;
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -53,7 +56,9 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Ondulo:View ("Time", "X-Y"), Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
 // Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
 // Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
-// then for each trace on (C1, C2, Math) each read-out value that it has:
+// then for each trace on (C1, C2, Math) each read-out value that it has
+// (C2 and Ondulo:C2VoltsPerDiv left out, also from Ondulo:Channels, when
+// only one channel was captured):
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
 // read-out shows them ("1.000 kHz", "3.00 V").
 //
@@ -74,7 +79,8 @@ TextPairs picture_texts(const TakenWith& taken);
 // The samples file: one "# <key>: <value>" line per pair of picture_texts,
 // the value quoted as a CSV field (csv_field) where it holds a comma or a
 // double quote,
-// a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
+// a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on (no
+// C2 when only one channel was captured), and
 // one row per sample: the time from the trigger point in seconds (negative
 // before it; from the first sample of an untriggered picture), then each
 // trace's sample times the reference voltage (an X-Y picture's samples are

@@ -112,6 +112,50 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
 
 // A spectrum picture of C1 and the math trace: C1 with a peak, the math
 // trace silent.
+// A one-channel card: C2 was never captured, so neither the chunks nor the
+// samples file say anything of it, in the time and in the spectrum view,
+// even with C2 switched on; the other traces stay as they are.
+TEST(SamplesCsv, AOneChannelCardWritesNothingOfChannel2) {
+  TakenWith taken = example();
+  taken.on[kTraceC2] = true;
+  PictureSamples s;
+  s.valid = true;
+  s.rate = 48000;
+  s.count = 1;
+  for (int t = 0; t < kTraceCount; ++t) {
+    s.on[t] = true;
+    s.trace[t] = {0.5f};
+  }
+  const auto has = [](const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+  };
+  const std::string two = samples_csv(taken, s);
+  EXPECT_TRUE(has(two, "time_s,C1_V,C2_V,Cf_V\n0.000000000,1.5,1.5,1.5\n"));
+  EXPECT_TRUE(has(two, "C2PeakToPeak"));
+
+  taken.captured_channels = 1;
+  const std::string one = samples_csv(taken, s);
+  EXPECT_TRUE(has(one, "time_s,C1_V,Cf_V\n0.000000000,1.5,1.5\n")) << one;
+  EXPECT_TRUE(has(one, "# Ondulo:Channels: \"C1,Cf\"\n"));
+  for (const char* absent : {"C2_V", "C2PeakToPeak", "C2Frequency", "C2VoltsPerDiv"})
+    EXPECT_FALSE(has(one, absent)) << absent;
+  EXPECT_TRUE(has(one, "C1PeakToPeak"));
+
+  SpectrumPicture spectrum;
+  spectrum.valid = true;
+  spectrum.rate = 48000;
+  spectrum.settings.points = 1024;
+  std::vector<float> power(513, 1.0f);
+  for (int t = 0; t < kTraceCount; ++t) {
+    spectrum.on[t] = true;
+    spectrum.power[t] = power.data();
+  }
+  taken.view = View::Spectrum;
+  const std::string bins = spectrum_csv(taken, spectrum);
+  EXPECT_TRUE(has(bins, "frequency_Hz,C1_dBV,Cf_dBV\n")) << bins.substr(0, 400);
+  EXPECT_FALSE(has(bins, "C2Peak"));
+}
+
 TakenWith spectrum_example() {
   TakenWith t = example();
   t.view = View::Spectrum;
