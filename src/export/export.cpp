@@ -270,8 +270,6 @@ TakenWith taken_with_picture(const Picture& picture) {
   TakenWith taken = picture_taken_with(picture, created ? created : "");
   g_free(created);
   g_date_time_unref(now);
-  // What the device captured: a one-channel card never gave C2.
-  taken.captured_channels = two_channels_available() ? 2 : 1;
   return taken;
 }
 

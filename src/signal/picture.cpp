@@ -112,6 +112,7 @@ TakenWith picture_taken_with(const Picture& p, const std::string& created) {
   taken.math_function = p.valid && p.on[kTraceMath] ? p.math_function : s.math_function;
   taken.reference_volts = s.reference_volts;
   taken.trigger = s.trigger;
+  taken.captured_channels = s.captured_channels;
   taken.cursors = picture_cursor_values(p);
   for (int t = 0; t < kTraceCount; ++t) {
     taken.on[t] = p.valid && p.on[t];

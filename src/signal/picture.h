@@ -54,6 +54,7 @@ struct ScopeSettings {
   double rate = 0;                // dSampleRate
   ScreenGeometry screen;          // the screen's size (View menu, "Screen size")
   bool scales_on_screen = false;  // View menu, "Scales on screen"
+  int captured_channels = 2;      // the selected device's input channels, 1 or 2
 };
 
 // The trigger's state as a picture stands, in one enum for the screen, the

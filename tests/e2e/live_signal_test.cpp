@@ -1479,7 +1479,7 @@ TEST_F(Tremolo, EverySavedHeaderDescribesItsOwnRowsAndSoDoesTheReadoutAfterStop)
   for (int round = 1; round <= 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     start_capture();
-    ASSERT_TRUE(wait_frames(3 + round));  // a different point of the tremolo each round
+    ASSERT_TRUE(wait_pictures(3 + round));  // a different point of the tremolo each round
     run("click Bdur");
     char file[32];
     std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
