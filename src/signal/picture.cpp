@@ -54,6 +54,8 @@ double row_value(const Picture& p, int trace, int row) {
   return row_volts(row, scale, s.screen);
 }
 
+const char kEveryChannelOffText[] = N_("Every channel is off: the C1, C2 and Cf buttons switch them on.");
+
 const char* trigger_state_text(TriggerState state, View view) {
   if (view != View::Time) return "";
   switch (state) {

@@ -131,6 +131,9 @@ double row_value(const Picture& picture, int trace, int row);
 // triggered), "Waiting for trigger", "Auto", "Captured". X-Y and the
 // spectrum are free-running and say nothing.
 const char* trigger_state_text(TriggerState state, View view);
+// What the label says instead while capture runs with every channel off (the
+// screen stays empty): which buttons switch them on. Untranslated.
+extern const char kEveryChannelOffText[];
 
 // What the caption strip of a saved picture says. A time or X-Y picture: each
 // trace's scale after its prefix ("K1:1 V", "K2:", "Kf:") and the time base
