@@ -90,6 +90,10 @@ struct Picture {
   int32_t start = 0;
   int32_t count = 0;
   int32_t trigger_offset = 0;
+  // Modes with a level: time 0 is the level's crossing, this fraction of a
+  // sample before the trigger point's sample (the picture is drawn shifted
+  // by it, and its samples file counts time from it).
+  float crossing_before = 0;
   int32_t write_index = 0;
   uint64_t frames = 0;
   uint64_t clears = 0;

@@ -174,7 +174,8 @@ std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
   csv.reserve(csv.size() + static_cast<size_t>(samples.count) * 48);
   // Nanoseconds resolve one sample at any rate a sound card has.
   for (int32_t i = 0; i < samples.count; ++i) {
-    csv += fixed((i - samples.trigger_offset) / samples.rate, 9);
+    csv +=
+        fixed((i - samples.trigger_offset + static_cast<double>(samples.crossing_before)) / samples.rate, 9);
     for (int t = 0; t < kTraceCount; ++t)
       if (shown.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
     csv += "\n";

@@ -125,6 +125,13 @@ LevelSlider level_slider_for(float pixels_per_volt, int16_t position) {
 
 void FirstTrigger::arm(const RingPosition& at) {
   next_ = at.frames;
+  on_the_ring_ = false;
+  beyond_ = false;
+  found_ = false;
+}
+
+void FirstTrigger::arm_on_the_ring() {
+  on_the_ring_ = true;
   beyond_ = false;
   found_ = false;
 }
@@ -135,22 +142,32 @@ TriggerOutcome FirstTrigger::search(const RingCell* ring, const RingPosition& at
   if (found_ || !uses_level(search.mode) || search.slope == TriggerSlope::none) return out;
   const bool rising = search.slope == TriggerSlope::rising;
   const int32_t pre = std::clamp(search.pre_samples, 0, std::max(samples_on_screen, 0));
-  // One past the newest trigger point with a full screen after it, counted
-  // in frames: right after arming that lies before the arming point.
+  // One past the newest trigger point with a full screen after it, as a ring
+  // index and counted in frames (right after arming that lies before the
+  // arming point).
   const uint64_t after = static_cast<uint64_t>(samples_on_screen - pre);
-  if (at.frames < after || at.frames - after + 1 <= next_) return out;
-  const uint64_t end = at.frames - after + 1;
-  // Samples the capture may have overwritten since are gone: go on from the
-  // oldest that is still safe to read, as a fresh arming.
-  const uint64_t span = static_cast<uint64_t>(level_search_span(samples_on_screen, pre));
-  if (end - next_ > span) {
-    next_ = end - span;
-    beyond_ = false;
+  const int32_t end_index = add17bit(sub17bit(at.write_index, samples_on_screen - pre), 1);
+  const uint64_t end = at.frames >= after ? at.frames - after + 1 : 0;
+  uint64_t todo;
+  if (on_the_ring_) {
+    on_the_ring_ = false;
+    todo = static_cast<uint64_t>(level_search_span(samples_on_screen, pre));
+  } else {
+    if (end <= next_) return out;
+    todo = end - next_;
+    // Samples the capture may have overwritten since (it may be writing an
+    // eighth of the ring ahead while a tick reads) are gone: go on from the
+    // oldest that is still safe to read, as a fresh arming.
+    const uint64_t safe =
+        static_cast<uint64_t>(std::max(kRingSize - kRingSize / 8 - (samples_on_screen - pre), 0));
+    if (todo > safe) {
+      todo = safe;
+      beyond_ = false;
+    }
   }
+  next_ = end;
   const float arm = rising ? search.level - search.hysteresis : search.level + search.hysteresis;
-  // Ring index of frame f: the write index stands at frame at.frames.
-  int32_t p = sub17bit(at.write_index, static_cast<int32_t>((at.frames - next_) & kRingMask));
-  for (; next_ < end; ++next_, p = add17bit(p, 1)) {
+  for (int32_t p = sub17bit(end_index, static_cast<int32_t>(todo)); todo > 0; --todo, p = add17bit(p, 1)) {
     const float v = ring_get(ring, p);
     if (beyond_ && (rising ? v >= search.level : v <= search.level)) {
       found_ = true;

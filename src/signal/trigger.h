@@ -130,6 +130,9 @@ class FirstTrigger {
   // Capture (re)started with the capture standing at `at`: only samples
   // from there on count.
   void arm(const RingPosition& at);
+  // Single chosen while capture runs: the first edge among the samples the
+  // ring still holds within a search span counts.
+  void arm_on_the_ring();
   // The first trigger among the samples up to the newest possible trigger
   // point of this tick (the capture standing at `at`), as search_trigger
   // reports it; nothing more is found once one was, until armed again.
@@ -139,8 +142,9 @@ class FirstTrigger {
                         const TriggerSearch& search);
 
  private:
-  uint64_t next_ = 0;    // the frame number of the oldest sample not yet looked at
-  bool beyond_ = false;  // a sample beyond the arming level was seen
+  uint64_t next_ = 0;         // the frame number of the oldest sample not yet looked at
+  bool on_the_ring_ = false;  // the next search looks a whole span back
+  bool beyond_ = false;       // a sample beyond the arming level was seen
   bool found_ = false;
 };
 

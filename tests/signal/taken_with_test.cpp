@@ -279,6 +279,12 @@ TEST(SamplesCsv, TimeZeroAtTheTriggerPoint) {
   const std::vector<std::string> expected = {"-0.002000000,-1.5", "-0.001000000,-0.75", "0.000000000,0.75",
                                              "0.001000000,1.5"};
   EXPECT_EQ(rows, expected);
+  // The level crossed half-way between the two middle samples: time 0 there.
+  s.crossing_before = 0.5f;
+  const std::vector<std::string> shifted = lines_of(samples_csv(taken, s));
+  const std::vector<std::string> half = {"-0.001500000,-1.5", "-0.000500000,-0.75", "0.000500000,0.75",
+                                         "0.001500000,1.5"};
+  EXPECT_EQ(std::vector<std::string>(shifted.end() - 4, shifted.end()), half);
 }
 
 // A device's name is whatever its driver says; no text of it may start a

@@ -529,16 +529,20 @@ TEST(LevelTrigger, SingleAfterALongGapSkipsWhatTheRingLost) {
   FirstTrigger first;
   first.arm(RingPosition{1000, 1000});
   const int64_t written = 1000 + 5LL * kRingSize;
-  r.record(written,
-           [&](int64_t t) { return t < written - 10000 ? 0.0f : square(t - (written - 10000), 2000); });
+  // Edges in the part of the ring the capture may be writing over (more than
+  // seven eighths of it back), silence, then a square.
+  r.record(written, [&](int64_t t) {
+    return t < written - 120000  ? square(t, 2000)
+           : t < written - 10000 ? 0.0f
+                                 : square(t - (written - 10000), 2000);
+  });
   const TriggerSearch search = level_search(TriggerMode::single, TriggerSlope::rising, 0.3f, 0.05f, 0);
   const TriggerOutcome o = first.search(
       r.get(), {static_cast<uint64_t>(written), static_cast<int32_t>(written & kRingMask)}, 480, search);
   ASSERT_TRUE(o.triggered);
-  // Only the last search span before the newest trigger point is looked at
-  // (the square's rises at 2000, 4000 and 6000 lie behind it): it begins
-  // high, falls at 7000 and fires at the rise at 8000.
-  EXPECT_EQ(o.trigger_point, static_cast<int32_t>((written - 10000 + 8000) & kRingMask));
+  // Only what the ring still holds safely before the newest trigger point is
+  // looked at: not the old edges, the silence, and the square's first rise.
+  EXPECT_EQ(o.trigger_point, static_cast<int32_t>((written - 10000 + 0) & kRingMask));
 }
 
 // What a run of ticks shows in each mode: one step per tick, 40 ms apart,
