@@ -1159,7 +1159,7 @@ class ScreenSize : public LiveScope {
       if (misfit.empty()) return p;
       std::printf("frame %d: %s(feeder under-runs so far: %ld); taking another\n", attempt, misfit.c_str(),
                   test::feeder_underruns());
-      wait_frames(3);
+      wait_pictures(3);
     }
     ADD_FAILURE() << "the 1 kHz sine at " << big.division << " pixels a division: " << misfit;
     return p;
@@ -1194,7 +1194,7 @@ TEST_F(ScreenSize, SixHundredDrawsTenPeriodsAtFullResolutionAndSavesAtThatSize) 
   run("set-active TBK1ac 1");
   run("click MSize600");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   const LargeScreen big{60};
   const Picture shot = ten_periods(big);
   // Every sample drawn: 480 samples on 600 columns, 1.25 columns apart, so
@@ -1235,7 +1235,7 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
   // The window may be made larger now; the screen takes the room it gives.
   run("resize 1200 1100");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   // The window's new size reaches the screen after a few turns of the main
   // loop (the X server's configure event, then the layout).
   Picture any = screen_higher_than(601);
