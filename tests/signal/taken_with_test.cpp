@@ -110,8 +110,6 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   EXPECT_EQ(empty.back(), "time_s");
 }
 
-// A spectrum picture of C1 and the math trace: C1 with a peak, the math
-// trace silent.
 // A one-channel card: C2 was never captured, so neither the chunks nor the
 // samples file say anything of it, in the time and in the spectrum view,
 // even with C2 switched on; the other traces stay as they are.
@@ -156,6 +154,8 @@ TEST(SamplesCsv, AOneChannelCardWritesNothingOfChannel2) {
   EXPECT_FALSE(has(bins, "C2Peak"));
 }
 
+// A spectrum picture of C1 and the math trace: C1 with a peak, the math
+// trace silent.
 TakenWith spectrum_example() {
   TakenWith t = example();
   t.view = View::Spectrum;
