@@ -1320,7 +1320,7 @@ TEST_F(SteppedTones, SteppingBackShowsTheOlderTonesAndSavesThem) {
   start_capture();
   // More pictures than the history keeps: at most 25 a second, so the 64
   // kept span at least 2.5 s, more than the tones' 1.5 s round.
-  ASSERT_TRUE(wait_frames(100));
+  ASSERT_TRUE(wait_pictures(100));
   const double rate = sample_rate();
   const std::string last = stop_and_look();
   ASSERT_EQ(last.rfind("0 of 64, ", 0), 0u) << last;
@@ -1386,11 +1386,11 @@ TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   ASSERT_TRUE(tone.started());
   start_capture();
   sample_rate_shown_ = sample_rate();
-  ASSERT_TRUE(wait_frames(10));
+  ASSERT_TRUE(wait_pictures(10));
   Picture stopped = steady_frame(
       [&] {
         if (run("text Ldurum") != "Calisiyor.") start_capture();
-        wait_frames(5);
+        wait_pictures(5);
         stop_and_look();
         return screen();
       },
@@ -1399,9 +1399,9 @@ TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   expect_sine(stopped, kChannel1Colour, kChannel1Period, kZeroRow, "as stopped at 1ms/Div");
   // 100us/Div: one period of 1 kHz across the ten divisions, from the
   // kept samples.
-  const unsigned long before = frames();
+  const unsigned long before = pictures();
   run("combo CBZolcek 11");
-  EXPECT_GT(frames(), before) << "the zoom draws a picture";
+  EXPECT_GT(pictures(), before) << "the zoom draws a picture";
   const Picture zoomed = screen();
   Trace t = trace_of(zoomed, kChannel1Colour);
   EXPECT_GE(t.columns_present(), 290);
