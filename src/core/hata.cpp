@@ -20,6 +20,8 @@ HataTexts hata_texts(int32_t code) {
       return {N_("Portaudio Veri Akimi Kapatilamadi."), N_("CloseStream fonksiyonu basarisiz oldu.")};
     case kErrSavePicture:
       return {N_("Goruntu Kaydedilemedi."), N_("Dosya yazilamadi.")};
+    case kErrSamplesNotSaved:
+      return {N_("Goruntu kaydedildi, ornek dosyasi yazilamadi."), N_("Dosya yazilamadi.")};
     case kErrNoInputDevice:
       return {N_("Ses giris aygiti bulunamadi."),
               N_("Bir ses sunucusunun calistigini ya da bir ses kartinin takili oldugunu denetleyiniz.")};

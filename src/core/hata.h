@@ -20,6 +20,7 @@ enum : int32_t {
   kErrSavePicture = -32,         // the picture library could not write the file
   kErrNoInputDevice = -33,       // Start: the sound library lists no usable input device
   kErrNoDeviceChosen = -34,      // Start: input devices exist but none is selected
+  kErrSamplesNotSaved = -35,     // Save: the picture was written, its samples file was not
   kErrXYNeedsTwoChannels = -40,  // X-Y view chosen with a one-channel device
   kErrOpenSetup = -41,           // a setup (or picture) that cannot be opened or is not a setup
   kErrSaveSetup = -42,           // a setup that cannot be written

@@ -1,11 +1,14 @@
 #include "display/controls.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 
 #include "core/channel_table.h"
 #include "core/state.h"
 #include "display/widgets.h"
 #include "signal/geometry.h"
+#include "signal/measure.h"
 
 double position_button_target(double v, int direction) {
   return (std::trunc(v / kDivisionPixels) + direction) * kDivisionPixels;
@@ -121,6 +124,30 @@ void on_CBTkip_changed(GtkComboBox*, gpointer) {
   const bool level = uses_level(trigger_mode_now());
   if (!level)
     if (GtkAdjustment* adj = slider_adjustment("HSTseviye")) gtk_adjustment_set_value(adj, 0.0);
+  keep_level_slider();
   set_sensitive("HSTseviye", level);
   set_sensitive("CBTkonum", level);
+}
+
+void keep_level_slider() {
+  GtkWidget* slider = main_widget("HSTseviye");
+  if (!slider) return;
+  GtkAdjustment* adj = gtk_range_get_adjustment(GTK_RANGE(slider));
+  const Channel& channel = kChannels[combo_index("CBTkanal") == 1 ? kTraceC2 : kTraceC1];
+  const LevelSlider want = uses_level(trigger_mode_now())
+                               ? level_slider_for(*channel.pixels_per_volt, *channel.position)
+                               : kZeroCrossingLevelSlider;
+  if (gtk_adjustment_get_lower(adj) != want.lower || gtk_adjustment_get_upper(adj) != want.upper ||
+      gtk_adjustment_get_step_increment(adj) != want.step)
+    gtk_adjustment_configure(adj, std::clamp(gtk_adjustment_get_value(adj), want.lower, want.upper),
+                             want.lower, want.upper, want.step, want.page, 0);
+  if (gtk_scale_get_digits(GTK_SCALE(slider)) != want.digits)
+    gtk_scale_set_digits(GTK_SCALE(slider), want.digits);
+}
+
+void on_level_scale_changed(GtkWidget*, gpointer) { keep_level_slider(); }
+
+gchar* on_HSTseviye_format_value(GtkScale* scale, gdouble value, gpointer) {
+  if (!uses_level(trigger_mode_now())) return g_strdup_printf("%0.*f", gtk_scale_get_digits(scale), value);
+  return g_strdup(format_volts(value, std::localeconv()->decimal_point).c_str());
 }

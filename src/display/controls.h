@@ -4,8 +4,9 @@
 // clamps to -150..150 and runs the position handler only on a real change).
 // The trigger mode list makes the level slider and the position list
 // sensitive in the modes with a level ("Zero crossing" keeps the slider
-// insensitive at 0.00); there "<" and ">" step the level by a tenth of the
-// trigger channel's division and "0" sets it to 0.
+// insensitive at 0.00); there the slider spans the screen at the trigger
+// channel's scale, shows its unit, "<" and ">" step the level by a tenth of
+// the trigger channel's division and "0" sets it to 0.
 // The handlers run on the GTK main thread; the two helpers are pure.
 #pragma once
 
@@ -41,6 +42,17 @@ void on_BTSeviyesifir_clicked(GtkButton* button, gpointer user_data);
 void on_button8_clicked(GtkButton* button, gpointer user_data);
 void on_button9_clicked(GtkButton* button, gpointer user_data);
 void on_CBTkip_changed(GtkComboBox* combobox, gpointer user_data);
+
+// The level slider's range, step and decimals (level_slider_for): kept to
+// the trigger channel's scale and position in the modes with a level, as
+// "Zero crossing" has them otherwise; its value clamped into the range.
+// Connected after the scale and position handlers, to the trigger channel
+// list, C1's and C2's scale lists and position sliders.
+void keep_level_slider();
+void on_level_scale_changed(GtkWidget* widget, gpointer user_data);
+// The level slider's value with its unit in the modes with a level, as the
+// read-out writes volts ("5.00 mV"); the bare number in "Zero crossing".
+gchar* on_HSTseviye_format_value(GtkScale* scale, gdouble value, gpointer user_data);
 
 // The trigger as the Trigger frame sets it now (CBTkanal, RBTriggerUp and
 // RBTriggerDown, CBTkip, HSTseviye, CBTkonum). GTK main thread.

@@ -2,7 +2,7 @@
 // (MCursorsOff at start-up, MCursorsTime, MCursorsLevel, MCursorsBoth) and
 // CBCursorTrace (the trace the level cursors read: C1, C2 or Cf), where the
 // cursors stand, their lines over the screen and in a saved picture, and
-// their read-out beside the read-out under the screen (tableCursors, shown
+// their read-out under the read-out below the screen (tableCursors, shown
 // only while cursors are on, with CBCursorTrace heading the levels).
 //
 // The cursors are drawn over the picture, never into Ipixmap: the screen's

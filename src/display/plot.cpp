@@ -23,7 +23,7 @@ TimeBase time_base_of(const ScreenGeometry& g) {
 void draw_trace(const TracePath& path, GdkGC* gc, int mode) {
   if (mode != 0 && mode != 1) return;
   if (path.count <= 0 || !Ipixmap || !gc) return;
-  static GdkPoint points[kMaxTraceColumns];
+  static GdkPoint points[kMaxTraceColumns + 1];
   for (int i = 0; i < path.count; ++i) {
     points[i].x = path.points[i].x;
     points[i].y = path.points[i].y;
@@ -52,38 +52,38 @@ void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, c
 
 // All routines below: GTK main thread.
 void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                    const ScreenGeometry& g) {
+                    const ScreenGeometry& g, float shift) {
   if (mode != 0 && mode != 1) return;
   static TracePath path;
   map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
-             row_scale(scale, position), start, &path, g);
+             row_scale(scale, position), start, &path, g, shift, mode == 1);
   draw_trace(path, gc, mode);
 }
 
 void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                    const ScreenGeometry& g) {
+                    const ScreenGeometry& g, float shift) {
   if (mode != 0 && mode != 1) return;
   static TracePath path;
   map_expand([ring](int32_t i) { return ring_get(ring, i); }, time_base_of(g).samples_per_pixel,
-             row_scale(scale, position), start, &path, g);
+             row_scale(scale, position), start, &path, g, shift);
   draw_trace(path, gc, mode);
 }
 
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
-                     const ScreenGeometry& g) {
+                     const ScreenGeometry& g, float shift) {
   if (mode != 0 && mode != 1) return;
   static TracePath path;
   map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
-             row_scale(scale, position), start, &path, g);
+             row_scale(scale, position), start, &path, g, shift, mode == 1);
   draw_trace(path, gc, mode);
 }
 
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
-                     const ScreenGeometry& g) {
+                     const ScreenGeometry& g, float shift) {
   if (mode != 0 && mode != 1) return;
   static TracePath path;
   map_expand([f](int32_t i) { return GetFunc(f, i); }, time_base_of(g).samples_per_pixel,
-             row_scale(scale, position), start, &path, g);
+             row_scale(scale, position), start, &path, g, shift);
   draw_trace(path, gc, mode);
 }
 

@@ -19,18 +19,21 @@ void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, c
                        GdkGC* gc, int mode);
 
 // On screen `g` (the start-up one unless said), Shrink while N <= its columns.
+// `shift`: the trace drawn that fraction of a sample later (trace_map.h), so
+// that the level's crossing stands at the trigger point; lines then begin on
+// the left edge.
 void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                    const ScreenGeometry& g = kStartScreen);
+                    const ScreenGeometry& g = kStartScreen, float shift = 0);
 void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                    const ScreenGeometry& g = kStartScreen);
+                    const ScreenGeometry& g = kStartScreen, float shift = 0);
 // The function of the first active button of RBfonk1..RBfonk5; "C1+C2" when
 // none is active.
 MathFunction GetFuncNo();
 
 // The math trace of function `f` (a tick passes the one its settings hold).
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen);
+                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen, float shift = 0);
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
-                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen);
+                     MathFunction f = GetFuncNo(), const ScreenGeometry& g = kStartScreen, float shift = 0);
 // Math sample of function f at ring index `index` of both rings.
 float GetFunc(MathFunction f, int32_t index);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/capture.h"
 #include "core/channel_table.h"
 #include "display/frame.h"
 #include "display/widgets.h"
@@ -127,10 +128,19 @@ void set_headers(const char* frequency, const char* second, const char* third, c
 TriggerState shown_state = TriggerState::armed;
 const char* shown_state_text = "";  // what Ltetik says, untranslated
 
+// While capture runs with every channel off.
+bool running_with_every_channel_off() {
+  if (!capture_is_running()) return false;
+  for (const Channel& channel : kChannels)
+    if (toggle_active(channel.on_toggle)) return false;
+  return true;
+}
+
 void set_state(TriggerState state, View view) {
   values.waiting = state == TriggerState::waiting;
   shown_state = state;
-  const char* text = trigger_state_text(state, view);
+  const char* text =
+      running_with_every_channel_off() ? kEveryChannelOffText : trigger_state_text(state, view);
   if (std::string(text) == shown_state_text) return;
   shown_state_text = text;
   set_text("Ltetik", *text ? _(text) : "");
@@ -261,7 +271,10 @@ void readout_show(const Picture& p) {
 }
 
 void readout_no_picture() {
-  if (schedule.waiting(g_get_monotonic_time())) set_state(TriggerState::waiting, View::Time);
+  if (schedule.waiting(g_get_monotonic_time()))
+    set_state(TriggerState::waiting, View::Time);
+  else if (running_with_every_channel_off() || shown_state_text == kEveryChannelOffText)
+    set_state(shown_state, View::Time);  // a channel switched off or on again
 }
 
 void readout_stopped() {

@@ -55,6 +55,8 @@ void read_setting_controls() {
   kept.spectrum = spectrum_settings();
   const InputDev* device = selected_device_record();
   kept.source = device ? device->szName : "";
+  // As the X-Y view has it: without a device record, two.
+  kept.captured_channels = !device || device->iChannels >= 2 ? 2 : 1;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "signal/cursors.h"
 #include "signal/geometry.h"
 #include "signal/input_quality.h"
+#include "signal/scale_tables.h"
 #include "signal/trigger.h"
 
 namespace {
@@ -60,15 +61,16 @@ void draw_channel_trace(const Picture& p, int trace, int mode) {
   const int16_t pos = s.position[trace];
   GdkGC* gc = *channel.gc;
   const float scale = s.pixels_per_volt[trace];
+  const float shift = p.crossing_before;
   if (channel.ring) {
     if (expand)
-      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start, g);
+      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start, g, shift);
     else
-      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start, g);
+      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start, g, shift);
   } else if (expand) {
-    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function, g);
+    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function, g, shift);
   } else {
-    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function, g);
+    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function, g, shift);
   }
 }
 
@@ -90,7 +92,12 @@ void trigger_marks(const Picture& p, int32_t* level_row, int32_t* point_column) 
       s.screen);
   if (!triggered(p)) return;
   if (p.looking_back.empty()) {
-    *point_column = trigger_marker_column(s.trigger.position_percent, s.screen);
+    // Over the column where the trace draws the trigger point's sample (and,
+    // shifted, the level's crossing), on the screen's own columns.
+    const int32_t n = s.samples_on_screen;
+    const TimeBase tb = s.screen == kStartScreen ? TimeBase{n, s.pixels_per_sample, s.samples_per_pixel}
+                                                 : time_base_on_columns(n, s.screen.trace_columns());
+    *point_column = sample_column(p.trigger_offset, n, tb.samples_per_pixel, tb.pixels_per_sample, s.screen);
     return;
   }
   // Looking back, the span moves under the trigger point: its marker stays
@@ -120,6 +127,7 @@ struct PictureInputs {
   int32_t level_row;     // INT_MIN: no level marker
   int32_t point_column;  // INT_MIN: no trigger point marker
   int32_t division;      // the screen's size
+  float shift;           // crossing_before
 
   // The first gaps' sample offsets and how many there are: a picture of the
   // same samples drawn again has the same marks.
@@ -166,6 +174,7 @@ PictureInputs inputs_of(const Picture& p) {
   trigger_marks(p, &in.level_row, &in.point_column);
   in.gap_count = static_cast<int32_t>(p.trust.gaps.size());
   for (size_t k = 0; k < p.trust.gaps.size() && k < 8; ++k) in.gaps[k] = p.trust.gaps[k];
+  in.shift = p.crossing_before;
   return in;
 }
 
@@ -209,6 +218,9 @@ class TimeView final : public ScreenView {
   void paint(const Picture& picture) override;
   void restart() override {
     run_.armed(g_get_monotonic_time());
+    // Armed from Start on; a Single chosen later looks at what the ring holds.
+    first_.arm(ring_position());
+    last_mode_ = TriggerMode::single;
     painted_valid_ = false;
   }
   bool waits_for_trigger() const override { return !run_.captured(); }
@@ -216,12 +228,17 @@ class TimeView final : public ScreenView {
  private:
   // What the trigger modes remember from tick to tick.
   TriggerRun run_;
+  // Single's search for the first edge since Start (or since Single was
+  // chosen while capture ran).
+  FirstTrigger first_;
+  TriggerMode last_mode_ = TriggerMode::zero_crossing;
   // Where the last picture lies, for Single's picture drawn again while
   // capture is stopped.
   bool kept_valid_ = false;
   int32_t kept_start_ = 0;
   int32_t kept_offset_ = 0;
   bool kept_triggered_ = false;
+  float kept_fraction_ = 0;
   // The inputs of the picture last painted.
   PictureInputs painted_{};
   bool painted_valid_ = false;
@@ -237,13 +254,20 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
     // Single keeps its picture: no search, and no tick draws until the
     // capture has stopped.
     if (tick || !kept_valid_) return std::nullopt;
-    found = {kept_triggered_, add17bit(kept_start_, kept_offset_), kept_start_};
+    found = {kept_triggered_, add17bit(kept_start_, kept_offset_), kept_start_, kept_fraction_};
     shows = TickShows::captured;
   } else {
     const TriggerSearch search =
         trigger_search_for(trigger, n, s.samples_per_pixel, s.pixels_per_volt[trigger.channel],
                            static_cast<float>(s.reference_volts));
-    found = search_trigger(*kChannels[trigger.channel].ring, write_index, n, search);
+    const RingCell* ring = *kChannels[trigger.channel].ring;
+    // Single keeps the first edge after it was armed, not the newest edge
+    // of the first tick that finds one: a burst keeps its start.
+    if (tick && trigger.mode == TriggerMode::single && last_mode_ != TriggerMode::single)
+      first_.arm_on_the_ring();
+    if (tick) last_mode_ = trigger.mode;
+    found = tick && trigger.mode == TriggerMode::single ? first_.search(ring, at, n, search)
+                                                        : search_trigger(ring, write_index, n, search);
     const double span_s = s.rate > 0 ? n / s.rate : 0;
     if (tick)
       shows = run_.tick(trigger.mode, found.triggered, g_get_monotonic_time(), span_s);
@@ -269,6 +293,7 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   p.start = is_triggered ? found.window_start : sub17bit(write_index, n);
   p.count = n < 0 ? 0 : n > kRingSize ? kRingSize : n;
   p.trigger_offset = is_triggered ? sub17bit(found.trigger_point, found.window_start) : 0;
+  p.crossing_before = is_triggered ? found.crossing_before : 0;
   p.write_index = write_index;
   p.frames = at.frames;
   p.clears = rings_cleared;
@@ -277,6 +302,7 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   kept_start_ = p.start;
   kept_offset_ = p.trigger_offset;
   kept_triggered_ = is_triggered;
+  kept_fraction_ = p.crossing_before;
   return p;
 }
 

@@ -351,17 +351,17 @@ void on_Mkaydet_activate(GtkMenuItem*, gpointer) {
     if (with_samples && taken.view == View::Spectrum) {
       if (!write_samples_file(folder, samples_file_name(name), spectrum_csv(taken, shown.spectrum),
                               controls.numbered ? ExistingName::kKeep : ExistingName::kReplace, &message))
-        hata_detail(kErrSavePicture, message.c_str());
+        hata_detail(kErrSamplesNotSaved, message.c_str());
       else
         samples_name = samples_file_name(name);
     } else if (with_samples) {
       if (shown.lost)
-        hata_detail(kErrSavePicture,
+        hata_detail(kErrSamplesNotSaved,
                     _("Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi."));
       else if (!write_samples_file(folder, samples_file_name(name), samples_csv(taken, shown),
                                    controls.numbered ? ExistingName::kKeep : ExistingName::kReplace,
                                    &message))
-        hata_detail(kErrSavePicture, message.c_str());
+        hata_detail(kErrSamplesNotSaved, message.c_str());
       else
         samples_name = samples_file_name(name);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <utility>
 
 #include "signal/measure.h"
 
@@ -153,6 +154,37 @@ void SpectrumTransform::power(const float* volts, int n, SpectrumWindow window, 
   }
 }
 
+namespace {
+
+// Bins on each side of a peak's main lobe that its noise floor is taken
+// from: wide enough for a steady median, narrow enough to stay local.
+constexpr int kFloorBins = 64;
+
+// The higher of the medians of the kFloorBins bins on each side of `peak`'s
+// main lobe (`lobe` bins each way) among bins 0..half; a side with fewer
+// than a quarter of those bins left counts only when the other has fewer too.
+float local_floor(const float* power, int half, int peak, int lobe) {
+  static thread_local std::vector<float> side;
+  const auto median = [&](int from, int to) {  // bins from..to-1, clamped
+    from = std::max(from, 0);
+    to = std::min(to, half + 1);
+    side.assign(power + from, power + std::max(from, to));
+    if (side.empty()) return std::pair<float, int>{0.0f, 0};
+    const auto middle = side.begin() + side.size() / 2;
+    std::nth_element(side.begin(), middle, side.end());
+    return std::pair<float, int>{*middle, static_cast<int>(side.size())};
+  };
+  const auto below = median(peak - lobe - kFloorBins, peak - lobe);
+  const auto above = median(peak + lobe + 1, peak + lobe + 1 + kFloorBins);
+  const int enough = kFloorBins / 4;
+  if (below.second >= enough && above.second >= enough) return std::max(below.first, above.first);
+  if (below.second >= enough) return below.first;
+  if (above.second >= enough) return above.first;
+  return std::max(below.first, above.first);
+}
+
+}  // namespace
+
 std::optional<SpectrumPeak> find_peak(const float* power, int n, double rate, SpectrumWindow window) {
   const int half = n / 2;
   const int first = main_lobe_bins(window);
@@ -162,16 +194,13 @@ std::optional<SpectrumPeak> find_peak(const float* power, int n, double rate, Sp
     if (power[k] >= power[k - 1] && power[k] > power[k + 1] && (best < 0 || power[k] > power[best])) best = k;
   if (best < 0 || !(power[best] > 0)) return std::nullopt;
 
-  // Something stands out only well above the spectrum's floor.
-  // The median of at most 4096 bins spread evenly over the spectrum is as
-  // good a floor as the median of all, at a fraction of the cost.
-  static thread_local std::vector<float> sorted;
-  const int stride = std::max(1, (half + 1) / 4096);
-  sorted.clear();
-  for (int k = 0; k <= half; k += stride) sorted.push_back(power[k]);
-  const auto middle = sorted.begin() + sorted.size() / 2;
-  std::nth_element(sorted.begin(), middle, sorted.end());
-  if (!(power[best] > 100.0f * *middle)) return std::nullopt;
+  // Something stands out only well above the noise floor around it: the
+  // median of the bins beside its main lobe, on each side, taken from the
+  // higher side. A floor of the whole spectrum would not do: a capture
+  // resampled from a lower rate leaves the upper bins empty, and the
+  // highest bin of noise (or of the dither of silence) in the lower ones
+  // would then stand far above it.
+  if (!(power[best] > 100.0f * local_floor(power, half, best, first))) return std::nullopt;
   // Nor does the rounding of the transform itself: single precision leaves
   // about -145 dB of the highest bin spread over the others.
   const float highest = *std::max_element(power, power + half + 1);

@@ -71,6 +71,11 @@ class SpectrumTransform {
 // dBV of a bin's power in V² (minus infinity for none).
 inline double power_dbv(double power) { return 10.0 * std::log10(power); }
 
+// The lowest level a samples file writes: a bin with no power at all, or
+// less than this (far below any sound card's noise), is written as -200 dBV,
+// so that every program that reads the file gets a number.
+constexpr double kSpectrumFloorDbv = -200;
+
 // The highest peak of a spectrum.
 struct SpectrumPeak {
   double frequency_hz;
@@ -82,9 +87,10 @@ struct SpectrumPeak {
 // below the top bin; its frequency interpolated between bins from the
 // window's own response, its level corrected for where between the bins it
 // lies. None when nothing stands out: the highest bin is not 20 dB above
-// the median bin (silence, white noise), holds no power, or lies 120 dB or
-// more below the highest bin of all (the transform's rounding beside a DC
-// level).
+// the noise floor around it (the higher of the medians of the 64 bins on
+// either side beyond its main lobe: silence, noise, also when resampling
+// left the upper bins empty), holds no power, or lies 120 dB or more below
+// the highest bin of all (the transform's rounding beside a DC level).
 std::optional<SpectrumPeak> find_peak(const float* power, int n, double rate, SpectrumWindow window);
 
 // The mean of the last `count` power spectra (count 1: the newest alone).

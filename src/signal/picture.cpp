@@ -54,6 +54,8 @@ double row_value(const Picture& p, int trace, int row) {
   return row_volts(row, scale, s.screen);
 }
 
+const char kEveryChannelOffText[] = N_("Every channel is off: the C1, C2 and Cf buttons switch them on.");
+
 const char* trigger_state_text(TriggerState state, View view) {
   if (view != View::Time) return "";
   switch (state) {
@@ -112,6 +114,7 @@ TakenWith picture_taken_with(const Picture& p, const std::string& created) {
   taken.math_function = p.valid && p.on[kTraceMath] ? p.math_function : s.math_function;
   taken.reference_volts = s.reference_volts;
   taken.trigger = s.trigger;
+  taken.captured_channels = s.captured_channels;
   taken.cursors = picture_cursor_values(p);
   taken.trust = p.trust;
   if (!p.measured)

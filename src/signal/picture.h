@@ -55,6 +55,7 @@ struct ScopeSettings {
   double rate = 0;                // dSampleRate
   ScreenGeometry screen;          // the screen's size (View menu, "Screen size")
   bool scales_on_screen = false;  // View menu, "Scales on screen"
+  int captured_channels = 2;      // the selected device's input channels, 1 or 2
 };
 
 // The trigger's state as a picture stands, in one enum for the screen, the
@@ -90,6 +91,10 @@ struct Picture {
   int32_t start = 0;
   int32_t count = 0;
   int32_t trigger_offset = 0;
+  // Modes with a level: time 0 is the level's crossing, this fraction of a
+  // sample before the trigger point's sample (the picture is drawn shifted
+  // by it, and its samples file counts time from it).
+  float crossing_before = 0;
   int32_t write_index = 0;
   uint64_t frames = 0;
   uint64_t clears = 0;
@@ -136,6 +141,9 @@ double row_value(const Picture& picture, int trace, int row);
 // triggered), "Waiting for trigger", "Auto", "Captured". X-Y and the
 // spectrum are free-running and say nothing.
 const char* trigger_state_text(TriggerState state, View view);
+// What the label says instead while capture runs with every channel off (the
+// screen stays empty): which buttons switch them on. Untranslated.
+extern const char kEveryChannelOffText[];
 
 // What the caption strip of a saved picture says. A time or X-Y picture: each
 // trace's scale after its prefix ("K1:1 V", "K2:", "Kf:") and the time base

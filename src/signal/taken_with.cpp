@@ -1,5 +1,6 @@
 #include "signal/taken_with.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -40,10 +41,24 @@ std::string software_name() { return std::string("Ondulo ") + ONDULO_VERSION; }
 
 namespace {
 
+// Whether the files say anything of trace t: C2 only when it was captured.
+bool captured(const TakenWith& taken, int t) { return t != kTraceC2 || taken.captured_channels >= 2; }
+
+// The traces on that the files describe.
+struct Shown {
+  bool on[kTraceCount];
+};
+Shown shown_traces(const TakenWith& taken, const bool on[kTraceCount]) {
+  Shown shown;
+  for (int t = 0; t < kTraceCount; ++t) shown.on[t] = on[t] && captured(taken, t);
+  return shown;
+}
+
 std::string channels_on(const TakenWith& taken) {
   std::string channels;
+  const Shown shown = shown_traces(taken, taken.on);
   for (int t = 0; t < kTraceCount; ++t)
-    if (taken.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
+    if (shown.on[t]) channels += (channels.empty() ? "" : ",") + std::string(kTraceNames[t]);
   return channels;
 }
 
@@ -74,7 +89,7 @@ TextPairs spectrum_texts(const TakenWith& taken) {
       {"Ondulo:Channels", channels_on(taken)},
   };
   for (int t = 0; t < kTraceCount; ++t) {
-    if (!taken.on[t]) continue;
+    if (!taken.on[t] || !captured(taken, t)) continue;
     const std::string key = std::string("Ondulo:") + kTraceKeys[t];
     const std::optional<SpectrumPeak>& peak = taken.peak[t];
     texts.emplace_back(
@@ -97,9 +112,8 @@ std::string trigger_text(const TriggerSettings& trigger) {
           : trigger.slope == TriggerSlope::falling ? " falling"
                                                    : "";
   if (!uses_level(trigger.mode)) return text;
-  std::string level = fixed(trigger.level_volts, 2);
-  if (level == "-0.00") level = "0.00";
-  return text + " " + level + " V at " + std::to_string(trigger.position_percent) + " %";
+  return text + " " + format_volts(trigger.level_volts, ".") + " at " +
+         std::to_string(trigger.position_percent) + " %";
 }
 
 namespace {
@@ -119,10 +133,13 @@ TextPairs time_texts(const TakenWith& taken) {
       {"Ondulo:ReferenceVolts", fixed(taken.reference_volts, 2)},
       {"Ondulo:Trigger", trigger_text(taken.trigger)},
   };
+  if (!captured(taken, kTraceC2))
+    texts.erase(std::find_if(texts.begin(), texts.end(),
+                             [](const auto& pair) { return pair.first == "Ondulo:C2VoltsPerDiv"; }));
   texts.emplace_back("Ondulo:Channels", channels_on(taken));
 
   for (int t = 0; t < kTraceCount; ++t) {
-    if (!taken.on[t]) continue;
+    if (!taken.on[t] || !captured(taken, t)) continue;
     const TraceReadout& r = taken.readout[t];
     const std::string key = std::string("Ondulo:") + kTraceKeys[t];
     const TraceTrust trust = taken.trust.trace(t, taken.math_function);
@@ -168,21 +185,24 @@ std::string csv_head(const TakenWith& taken, const char* first, const bool on[kT
 }  // namespace
 
 std::string samples_csv(const TakenWith& taken, const PictureSamples& samples) {
-  std::string csv = csv_head(taken, "time_s", samples.on, "_V");
+  const Shown shown = shown_traces(taken, samples.on);
+  std::string csv = csv_head(taken, "time_s", shown.on, "_V");
   if (!samples.valid || !(samples.rate > 0)) return csv;
   csv.reserve(csv.size() + static_cast<size_t>(samples.count) * 48);
   // Nanoseconds resolve one sample at any rate a sound card has.
   for (int32_t i = 0; i < samples.count; ++i) {
-    csv += fixed((i - samples.trigger_offset) / samples.rate, 9);
+    csv +=
+        fixed((i - samples.trigger_offset + static_cast<double>(samples.crossing_before)) / samples.rate, 9);
     for (int t = 0; t < kTraceCount; ++t)
-      if (samples.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
+      if (shown.on[t]) csv += "," + volts(samples.trace[t][i], taken.reference_volts);
     csv += "\n";
   }
   return csv;
 }
 
 std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum) {
-  std::string csv = csv_head(taken, "frequency_Hz", spectrum.on, "_dBV");
+  const Shown shown = shown_traces(taken, spectrum.on);
+  std::string csv = csv_head(taken, "frequency_Hz", shown.on, "_dBV");
   const int n = spectrum.settings.points;
   if (!spectrum.valid || !(spectrum.rate > 0) || !valid_spectrum_points(n)) return csv;
   const double bin_hz = spectrum.rate / n;
@@ -190,9 +210,9 @@ std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum
   for (int k = 0; k <= n / 2; ++k) {
     csv += fixed(k * bin_hz, 3);
     for (int t = 0; t < kTraceCount; ++t) {
-      if (!spectrum.on[t]) continue;
+      if (!shown.on[t]) continue;
       const float p = spectrum.power[t] ? spectrum.power[t][k] : 0.0f;
-      csv += p > 0 ? "," + fixed(power_dbv(p), 2) : std::string(",-inf");
+      csv += "," + fixed(p > 0 ? std::max(power_dbv(p), kSpectrumFloorDbv) : kSpectrumFloorDbv, 2);
     }
     csv += "\n";
   }

@@ -37,12 +37,15 @@ struct TakenWith {
   SpectrumSettings spectrum;
   std::optional<SpectrumPeak> peak[kTraceCount];
   CursorValues cursors;  // what the cursors read, when they are on
-  PictureTrust trust;    // clipping, peak levels, gaps and resampling of the picture
+  // Input channels the sound device captured: with one, channel 2 was never
+  // captured, and no file says anything of it (its ring holds only zeros).
+  int captured_channels = 2;
+  PictureTrust trust;  // clipping, peak levels, gaps and resampling of the picture
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
-// with a level also the level in volts and the position, as in
-// "Normal C1 rising 0.25 V at 10 %".
+// with a level also the level as the read-out writes volts and the
+// position, as in "Normal C1 rising 250 mV at 10 %".
 std::string trigger_text(const TriggerSettings& trigger);
 
 // "Ondulo 1.0.0".
@@ -55,7 +58,9 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Ondulo:View ("Time", "X-Y"), Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
 // Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
 // Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
-// then for each trace on (C1, C2, Math) each read-out value that it has:
+// then for each trace on (C1, C2, Math) each read-out value that it has
+// (C2 and Ondulo:C2VoltsPerDiv left out, also from Ondulo:Channels, when
+// only one channel was captured):
 // Ondulo:<trace>Frequency, ...PeakToPeak, ...RMS, ...Mean, written as the
 // read-out shows them ("1.000 kHz", "3.00 V", "≥ 6.00 V" for a bound of a
 // clipped trace), then ...Clip ("CLIP") when it clipped and ...PeakDBFS
@@ -83,7 +88,8 @@ TextPairs picture_texts(const TakenWith& taken);
 // The samples file: one "# <key>: <value>" line per pair of picture_texts,
 // the value quoted as a CSV field (csv_field) where it holds a comma or a
 // double quote,
-// a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on, and
+// a header row "time_s" plus "C1_V", "C2_V", "Cf_V" for the traces on (no
+// C2 when only one channel was captured), and
 // one row per sample: the time from the trigger point in seconds (negative
 // before it; from the first sample of an untriggered picture), then each
 // trace's sample times the reference voltage (an X-Y picture's samples are
@@ -94,8 +100,8 @@ std::string samples_csv(const TakenWith& taken, const PictureSamples& samples);
 // The samples file of a spectrum picture: the "# <key>: <value>" lines of
 // picture_texts, a header row "frequency_Hz" plus "C1_dBV", "C2_dBV",
 // "Cf_dBV" for the traces on, and one row per bin from 0 Hz to half the rate:
-// its frequency and each trace's averaged level ("-inf" for a bin with no
-// power at all).
+// its frequency and each trace's averaged level, never below
+// kSpectrumFloorDbv ("-200.00" for a bin with no power at all).
 std::string spectrum_csv(const TakenWith& taken, const SpectrumPicture& spectrum);
 
 // The samples file's name beside a picture: "OND-001.png" gives

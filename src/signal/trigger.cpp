@@ -1,6 +1,7 @@
 #include "signal/trigger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "signal/geometry.h"
 
@@ -39,9 +40,9 @@ TriggerMode trigger_mode_of(int index) {
 bool uses_level(TriggerMode mode) { return mode != TriggerMode::zero_crossing; }
 
 float trigger_hysteresis(double volts_per_div, double reference_volts) {
-  if (!(reference_volts > 0) || !(volts_per_div > 0)) return kTriggerBand;
+  if (!(reference_volts > 0) || !(volts_per_div > 0)) return kHysteresisFloor;
   const double h = kHysteresisDivisions * volts_per_div / reference_volts;
-  return std::max(kTriggerBand, static_cast<float>(h));
+  return std::max(kHysteresisFloor, static_cast<float>(h));
 }
 
 int32_t pre_trigger_samples(int32_t samples_on_screen, int percent) {
@@ -55,8 +56,18 @@ int32_t level_search_span(int32_t samples_on_screen, int32_t pre_samples) {
   return std::max(kTriggerCandidates, std::min(samples_on_screen, budget));
 }
 
+float crossing_fraction(float before, float at, float level) {
+  const double rise = static_cast<double>(at) - before;
+  if (!(rise != 0)) return 0;
+  const double f = (static_cast<double>(at) - level) / rise;
+  // The two samples lie on either side of the level, so 0 <= f <= 1; held
+  // there against rounding, and below 1 so that the crossing stays after
+  // the sample before.
+  return static_cast<float>(std::clamp(f, 0.0, std::nextafter(1.0, 0.0)));
+}
+
 bool find_level_trigger(const RingCell* ring, int32_t newest, int32_t span, const LevelTrigger& trigger,
-                        int32_t* found) {
+                        int32_t* found, float* fraction) {
   if (trigger.slope == TriggerSlope::none) return false;
   const bool rising = trigger.slope == TriggerSlope::rising;
   const float level = trigger.level;
@@ -73,6 +84,8 @@ bool find_level_trigger(const RingCell* ring, int32_t newest, int32_t span, cons
       reached = p;
     } else if (reached >= 0 && (rising ? v < arm : v > arm)) {
       *found = reached;
+      if (fraction)
+        *fraction = crossing_fraction(ring_get(ring, dec17bit(reached)), ring_get(ring, reached), level);
       return true;
     }
   }
@@ -91,9 +104,81 @@ TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t
   const int32_t pre = std::clamp(search.pre_samples, 0, std::max(samples_on_screen, 0));
   const int32_t newest = sub17bit(write_index, samples_on_screen - pre);
   const LevelTrigger level{search.slope, search.level, search.hysteresis};
-  out.triggered =
-      find_level_trigger(ring, newest, level_search_span(samples_on_screen, pre), level, &out.trigger_point);
+  out.triggered = find_level_trigger(ring, newest, level_search_span(samples_on_screen, pre), level,
+                                     &out.trigger_point, &out.crossing_before);
   out.window_start = sub17bit(out.trigger_point, pre);
+  return out;
+}
+
+LevelSlider level_slider_for(float pixels_per_volt, int16_t position) {
+  if (!(pixels_per_volt > 0)) return kZeroCrossingLevelSlider;
+  const double step = level_step_volts(pixels_per_volt);
+  // In steps: the grid's top line lies kAxisRow - position pixels above the
+  // channel's zero, its bottom line kAxisRow + position below; a step is a
+  // tenth of kDivisionPixels.
+  const double step_pixels = kDivisionPixels / 10.0;
+  const double top = std::ceil((kAxisRow - position) / step_pixels);
+  const double bottom = std::floor((-kAxisRow - position) / step_pixels);
+  const int digits = std::max(2, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  return LevelSlider{bottom * step, top * step, step, 10 * step, digits};
+}
+
+void FirstTrigger::arm(const RingPosition& at) {
+  next_ = at.frames;
+  on_the_ring_ = false;
+  beyond_ = false;
+  found_ = false;
+}
+
+void FirstTrigger::arm_on_the_ring() {
+  on_the_ring_ = true;
+  beyond_ = false;
+  found_ = false;
+}
+
+TriggerOutcome FirstTrigger::search(const RingCell* ring, const RingPosition& at, int32_t samples_on_screen,
+                                    const TriggerSearch& search) {
+  TriggerOutcome out;
+  if (found_ || !uses_level(search.mode) || search.slope == TriggerSlope::none) return out;
+  const bool rising = search.slope == TriggerSlope::rising;
+  const int32_t pre = std::clamp(search.pre_samples, 0, std::max(samples_on_screen, 0));
+  // One past the newest trigger point with a full screen after it, as a ring
+  // index and counted in frames (right after arming that lies before the
+  // arming point).
+  const uint64_t after = static_cast<uint64_t>(samples_on_screen - pre);
+  const int32_t end_index = add17bit(sub17bit(at.write_index, samples_on_screen - pre), 1);
+  const uint64_t end = at.frames >= after ? at.frames - after + 1 : 0;
+  uint64_t todo;
+  if (on_the_ring_) {
+    on_the_ring_ = false;
+    todo = static_cast<uint64_t>(level_search_span(samples_on_screen, pre));
+  } else {
+    if (end <= next_) return out;
+    todo = end - next_;
+    // Samples the capture may have overwritten since (it may be writing an
+    // eighth of the ring ahead while a tick reads) are gone: go on from the
+    // oldest that is still safe to read, as a fresh arming.
+    const uint64_t safe =
+        static_cast<uint64_t>(std::max(kRingSize - kRingSize / 8 - (samples_on_screen - pre), 0));
+    if (todo > safe) {
+      todo = safe;
+      beyond_ = false;
+    }
+  }
+  next_ = end;
+  const float arm = rising ? search.level - search.hysteresis : search.level + search.hysteresis;
+  for (int32_t p = sub17bit(end_index, static_cast<int32_t>(todo)); todo > 0; --todo, p = add17bit(p, 1)) {
+    const float v = ring_get(ring, p);
+    if (beyond_ && (rising ? v >= search.level : v <= search.level)) {
+      found_ = true;
+      out.triggered = true;
+      out.trigger_point = p;
+      out.window_start = sub17bit(p, pre);
+      out.crossing_before = crossing_fraction(ring_get(ring, dec17bit(p)), v, search.level);
+      return out;
+    }
+    if (rising ? v < arm : v > arm) beyond_ = true;
+  }
   return out;
 }
 

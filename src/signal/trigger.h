@@ -46,10 +46,14 @@ constexpr int kTriggerModes = 4;
 constexpr int kTriggerPositions[] = {0, 10, 50, 90};
 constexpr int kTriggerPositionCount = 4;
 
-// The smallest hysteresis: the fixed band of the zero-crossing search.
+// The fixed band of the zero-crossing search.
 constexpr float kTriggerBand = 0.01f;
 // The hysteresis in divisions of the trigger channel.
 constexpr double kHysteresisDivisions = 0.1;
+// The smallest hysteresis: four steps of a 16-bit sample, so that the
+// rounding of the card's converter alone never arms and fires the trigger,
+// while a signal of a division or less at the most sensitive scale still does.
+constexpr float kHysteresisFloor = 4.0f / 32768;
 
 // The mode of entry `index` of the mode list; zero_crossing for any other.
 TriggerMode trigger_mode_of(int index);
@@ -58,7 +62,7 @@ bool uses_level(TriggerMode mode);
 
 // The hysteresis, in sample units, of a trigger channel at `volts_per_div`
 // with a full-scale sample standing for `reference_volts`: a tenth of a
-// division, never less than kTriggerBand.
+// division, never less than kHysteresisFloor.
 float trigger_hysteresis(double volts_per_div, double reference_volts);
 
 // Samples before the trigger point: `percent` of `samples_on_screen`.
@@ -77,11 +81,18 @@ struct LevelTrigger {
   float hysteresis;  // sample units, > 0
 };
 
+// Where between two samples the signal passed the level: the fraction of a
+// sample (0 <= f < 1) by which the crossing lies before the sample `at`
+// where the trigger fired, `before` being the sample ahead of it (on the
+// other side of the level), the two joined by a straight line.
+float crossing_fraction(float before, float at, float level);
+
 // Searches backwards from ring index `newest`, over at most `span` samples,
 // for the newest sample where the trigger fires (see above). Stores its
-// index in *found. TriggerSlope::none accepts nothing.
+// index in *found and, when `fraction` is given, crossing_fraction there.
+// TriggerSlope::none accepts nothing.
 bool find_level_trigger(const RingCell* ring, int32_t newest, int32_t span, const LevelTrigger& trigger,
-                        int32_t* found);
+                        int32_t* found, float* fraction = nullptr);
 
 // Where a tick's picture starts. The window of `samples_on_screen` samples
 // ends before `write_index`; with a trigger point it holds `pre_samples`
@@ -98,9 +109,44 @@ struct TriggerOutcome {
   bool triggered = false;
   int32_t trigger_point = 0;  // ring index, when triggered
   int32_t window_start = 0;   // trigger_point - pre_samples, when triggered
+  // Modes with a level: the level was crossed this fraction of a sample
+  // before trigger_point (crossing_fraction), where the picture's time 0
+  // lies. Zero crossing: 0, its trigger point is a sample.
+  float crossing_before = 0;
 };
 TriggerOutcome search_trigger(const RingCell* ring, int32_t write_index, int32_t samples_on_screen,
                               const TriggerSearch& search);
+
+// Single: the first trigger after arming, not the newest of the first tick
+// that finds one (which would lose the start of a burst). Each tick hands
+// over the ring as it stands; the search goes forwards through the samples
+// no earlier tick has looked at, oldest first, and carries over whether the
+// signal was already beyond the arming level, so an edge split between two
+// ticks still counts. The trigger point must leave room for the screen
+// after it, so a tick looks only up to the newest such point and the next
+// tick goes on from there.
+class FirstTrigger {
+ public:
+  // Capture (re)started with the capture standing at `at`: only samples
+  // from there on count.
+  void arm(const RingPosition& at);
+  // Single chosen while capture runs: the first edge among the samples the
+  // ring still holds within a search span counts.
+  void arm_on_the_ring();
+  // The first trigger among the samples up to the newest possible trigger
+  // point of this tick (the capture standing at `at`), as search_trigger
+  // reports it; nothing more is found once one was, until armed again.
+  // Samples the capture has come round the ring onto since the last tick (a
+  // tick missed for long) are skipped.
+  TriggerOutcome search(const RingCell* ring, const RingPosition& at, int32_t samples_on_screen,
+                        const TriggerSearch& search);
+
+ private:
+  uint64_t next_ = 0;         // the frame number of the oldest sample not yet looked at
+  bool on_the_ring_ = false;  // the next search looks a whole span back
+  bool beyond_ = false;       // a sample beyond the arming level was seen
+  bool found_ = false;
+};
 
 // The trigger as the controls set it.
 struct TriggerSettings {
@@ -120,6 +166,21 @@ TriggerSearch trigger_search_for(const TriggerSettings& settings, int32_t sample
 // What the "<" and ">" buttons add to or take from the level: a tenth of the
 // trigger channel's division, in volts.
 double level_step_volts(float pixels_per_volt);
+
+// The level slider. In the modes with a level it spans the levels between
+// the screen's top and bottom grid lines at the trigger channel's scale and
+// position, in steps of a tenth of a division (the "<" and ">" buttons'),
+// a division a page, with the decimals a step needs (at least 2); "Zero
+// crossing" keeps it at -25..25 in steps of 1 with 2 decimals.
+struct LevelSlider {
+  double lower;
+  double upper;
+  double step;
+  double page;
+  int digits;
+};
+constexpr LevelSlider kZeroCrossingLevelSlider{-25, 25, 1, 10, 2};
+LevelSlider level_slider_for(float pixels_per_volt, int16_t position);
 
 // Auto mode: true when no trigger was found since `last_trigger` (monotonic
 // microseconds) for the longer of 100 ms and the screen's time span.

@@ -556,6 +556,7 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   gtk_combo_box_set_active(GTK_COMBO_BOX(mode), 0);
   tip(tooltips, mode, N_("Trigger mode."));
   static const char* const kTriggerPositionTexts[] = {N_("0 %"), N_("10 %"), N_("50 %"), N_("90 %")};
+  pack(mode_box, names.add(left_label(N_("at")), "LTkonum"), FALSE, FALSE, 0);
   GtkWidget* position = names.add(text_combo(kTriggerPositionTexts), "CBTkonum");
   pack(mode_box, position, FALSE, FALSE, 0);
   gtk_combo_box_set_active(GTK_COMBO_BOX(position), 0);
@@ -709,6 +710,14 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");
   stock_menu_item(names, help_menu, "gtk-about", accel_group, "Mhakkinda1");
+  // The guide, also on F1 (which the window's key handler takes first).
+  GtkWidget* guide = names.add(shown(gtk_image_menu_item_new_with_mnemonic(_("_Guide"))), "MGuide");
+  gtk_image_menu_item_set_image(
+      GTK_IMAGE_MENU_ITEM(guide),
+      names.add(shown(gtk_image_new_from_stock("gtk-help", GTK_ICON_SIZE_MENU)), "imageGuide"));
+  gtk_container_add(GTK_CONTAINER(help_menu), guide);
+  gtk_widget_add_accelerator(guide, "activate", accel_group, GDK_F1, static_cast<GdkModifierType>(0),
+                             GTK_ACCEL_VISIBLE);
 }
 
 GtkWidget* stock_tool_button(NameList& names, GtkTooltips* tooltips, GtkWidget* toolbar, const char* stock,
@@ -749,8 +758,12 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
                          (kMarginGrey & 0xFF) * 0x101};
   const GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
   gtk_widget_modify_bg(strip, GTK_STATE_NORMAL, &grey);
+  // The cursors' read-out goes under the read-out's rows, not beside them:
+  // beside them it would widen the window past a 1280-pixel screen.
+  GtkWidget* rows = names.add(shown(gtk_vbox_new(FALSE, 0)), "vboxReadout");
+  add(strip, rows);
   GtkWidget* row = names.add(shown(gtk_hbox_new(FALSE, 12)), "hboxReadout");
-  add(strip, row);
+  pack(rows, row, FALSE, FALSE, 0);
   GtkWidget* table = names.add(shown(gtk_table_new(6, 6, FALSE)), "table12");
   pack(row, table, TRUE, TRUE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(table), 3);
@@ -789,10 +802,10 @@ void build_readout(NameList& names, GtkTooltips* tooltips, GtkWidget* column) {
   gtk_widget_modify_fg(notes, GTK_STATE_NORMAL, &white);
   gtk_widget_hide(notes);
 
-  // The cursors' read-out beside it, in the cursors' colour; shown only
+  // The cursors' read-out under it, in the cursors' colour; shown only
   // while cursors are on.
   GtkWidget* cursors = names.add(gtk_table_new(5, 3, FALSE), "tableCursors");
-  pack(row, cursors, FALSE, FALSE, 0);
+  pack(rows, cursors, FALSE, FALSE, 0);
   gtk_container_set_border_width(GTK_CONTAINER(cursors), 3);
   gtk_table_set_col_spacings(GTK_TABLE(cursors), 8);
   const GdkColor cursor_colour = {0, (kCursorColour >> 16 & 0xFF) * 0x101,
@@ -956,6 +969,14 @@ void add_symbol_tooltips(const NameList& names, GtkTooltips* tooltips) {
       {"SBdsayac", N_("Number of the next picture.")},
       {"CBornekhizi", N_("Samples per second from the next Start on. On a sound server (PulseAudio, "
                          "PipeWire) its own rate, usually 48000, gives samples that were not resampled.")},
+      {"CBView", N_("What the screen shows: the traces over time, C2 against C1 (X-Y) or the spectrum.")},
+      {"CBSpectrumPoints", N_("Samples per transform: more resolve closer frequencies, fewer follow changes "
+                              "sooner.")},
+      {"CBSpectrumAveraging", N_("The power average of the last 4 or 16 spectra: steadier noise.")},
+      {"CBSpectrumWindow", N_("Hann suits most signals, Flat top reads levels exactly, Blackman-Harris shows "
+                              "weak tones beside strong ones, Rectangular only tones on exact bins.")},
+      {"CBSpectrumAxis", N_("The frequency axis: logarithmic from 10 Hz, or linear from 0.")},
+      {"CBSpectrumTop", N_("The level of the top grid line; each division below it is 10 dB.")},
   };
   for (const auto& t : kTips) tip(tooltips, names.find(t.widget), t.text);
 }
@@ -977,6 +998,7 @@ const Connection kMainWinConnections[] = {
     {"CHBRemember", "toggled", G_CALLBACK(on_CHBRemember_toggled)},
     {"Myanpaneligizle", "activate", G_CALLBACK(on_Myanpaneligizle_activate)},
     {"Mhakkinda1", "activate", G_CALLBACK(on_Mhakkinda1_activate)},
+    {"MGuide", "activate", G_CALLBACK(on_MGuide_activate)},
     {"Tac", "clicked", G_CALLBACK(on_Tac_clicked)},
     {"Tozellikler", "clicked", G_CALLBACK(on_Tozellikler_clicked)},
     {"Tpanel", "clicked", G_CALLBACK(on_Tpanel_clicked)},
@@ -1047,6 +1069,13 @@ const Connection kMainWinConnections[] = {
     {"CHBOverlay", "toggled", G_CALLBACK(on_CHBOverlay_toggled)},
     {"HSPosition", "value_changed", G_CALLBACK(on_HSPosition_value_changed)},
     {"CBZolcek", "changed", G_CALLBACK(on_look_back_time_base_changed)},
+    // after the scale and position handlers: the level slider follows them
+    {"CBTkanal", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"CBK1olcek", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"CBK2olcek", "changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSK1ypoz", "value_changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSK2ypoz", "value_changed", G_CALLBACK(on_level_scale_changed)},
+    {"HSTseviye", "format-value", G_CALLBACK(on_HSTseviye_format_value)},
 };
 
 void connect_all(const NameList& names, const Connection* connections, size_t count) {

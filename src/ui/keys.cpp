@@ -40,7 +40,7 @@ void step_time_base(int step) {
   if (next >= 0 && next < entries) gtk_combo_box_set_active(GTK_COMBO_BOX(combo), next);
 }
 
-// The guide: the README's "Using it" in short.
+// The guide: every control of the window, in short.
 const char kGuide[] =
     N_("Using Ondulo\n"
        "\n"
@@ -48,29 +48,67 @@ const char kGuide[] =
        "Feed anything larger through a voltage divider or a proper probe made for the input, and never "
        "connect the input to mains or to anything tied to mains.\n"
        "\n"
-       "1. Press the Settings tool button and pick your sound card under \"Use this card :\". "
-       "\"Sample rate\" below it sets the rate of the next Start; on a sound server (PulseAudio, "
-       "PipeWire) the server's own rate, usually 48000, gives samples that were not resampled.\n"
-       "2. Switch the channels on (C1, C2, Cf) and press Start.\n"
-       "3. Set Time/Div, the volts or millivolts per division of each channel and the reference "
-       "voltage: the voltage that a full-scale sample stands for.\n"
-       "4. Read the signal under the screen: frequency, peak-to-peak, RMS and mean of each trace "
-       "that is on.\n"
-       "5. Set the trigger under \"Mode\": \"Zero crossing\" as at start, \"Normal\" at the level of "
-       "the \"Level\" slider, \"Auto\", which shows the signal untriggered while nothing triggers, or "
-       "\"Single\", which keeps one picture and stops.\n"
-       "6. Press Save (Ctrl+S). The picture goes into the folder shown under \"Target Folder :\", "
-       "numbered OND-001.png, OND-002.png and so on, never over an earlier picture; the status "
-       "bar names what was written. \"Also save the samples (CSV)\" on the Settings page writes "
-       "the samples beside it.\n"
+       "Getting a picture\n"
+       "1. Open the Settings page (the tool button \"Open Settings Tab\" or File, Properties) and pick "
+       "your sound card under \"Use this card :\". \"Sample rate\" below it sets the rate of the next "
+       "Start; on a sound server (PulseAudio, PipeWire) the server's own rate, usually 48000, gives "
+       "samples that were not resampled.\n"
+       "2. Switch the channels on with their buttons C1, C2 and Cf and press Start. Stop keeps the last "
+       "picture.\n"
+       "3. Set Time/Div and each channel's volts per division.\n"
        "\n"
-       "Keys (not while a text field or a number field has the focus):\n"
+       "Channels\n"
+       "C1 and C2 are the card's two inputs; Cf is the math channel, computed from both by the button "
+       "chosen under them (C1+C2, C1-C2, C2-C1, - C1, - C2). Each has a colour button, a volts per "
+       "division list, \".\" (draw the samples as points) and \"/\" (join them with lines), and a "
+       "position slider with \"<\", \"0\" and \">\": a division down, the centre, a division up.\n"
+       "Reference (V): the voltage that a full-scale sample stands for. Feed a voltage you know and change "
+       "it until the read-out shows that voltage.\n"
+       "\n"
+       "Trigger\n"
+       "Channel: the trigger channel; the arrows: the rising or the falling edge. Mode: \"Zero crossing\" "
+       "(at start) starts the picture where the channel passes a narrow band around zero; \"Normal\" where "
+       "it crosses the level; \"Auto\" as Normal, but shows the signal untriggered while nothing "
+       "triggers; \"Single\" keeps the first triggered picture and stops until the next Start. In these "
+       "three the level slider sets the level, with its unit, over the screen's height, \"<\" and \">\" "
+       "beside the channel list move it a tenth of a division, \"0\" sets it to zero, and the list after "
+       "\"at\" puts the trigger point at the left edge or a tenth, half or nine tenths of the way across. "
+       "Small marks show the trigger "
+       "point (top) and the level (right edge).\n"
+       "\n"
+       "Read-out\n"
+       "Under the screen: frequency, peak-to-peak, RMS and mean of each trace that is on (\"—\" where a "
+       "value cannot be measured), and the trigger's state: \"Waiting for trigger\", \"Auto\", "
+       "\"Captured\".\n"
+       "\n"
+       "Views (the list at the right end of the menu bar, or the View menu)\n"
+       "Time: the traces over time. X-Y: channel 1 across against channel 2 up, for Lissajous figures; no "
+       "trigger is needed, and a one-channel card cannot show it. Spectrum: each trace's frequencies in "
+       "dBV, 10 dB per division; its frame sets the points of the transform, the window, the axis, the "
+       "average of the last spectra and the top line, and the read-out shows each trace's highest peak "
+       "(\"—\" when none stands out of the noise).\n"
+       "\n"
+       "Cursors (View, Cursors)\n"
+       "Time, Level or Both put two lines A and B of each kind on the screen. The left button moves the "
+       "nearer cursor there; the arrow keys move the cursor last touched (Shift: ten pixels). Their values "
+       "show under the read-out: times from the trigger point, the difference and its inverse, levels in "
+       "volts on the trace chosen there. In the spectrum they read frequency and dBV, in X-Y volts.\n"
+       "\n"
+       "Saving\n"
+       "Save (Ctrl+S) writes the screen with a caption strip into the folder shown under \"Target "
+       "Folder :\" (chosen on the Files page), numbered OND-001.png, OND-002.png and so on, never over "
+       "an earlier picture; the status bar names what was written. The Settings page sets the format, the "
+       "numbering and \"Also save the samples (CSV)\", which writes the picture's samples beside it. The "
+       "Settings page also sets the screen's background, grid and colours.\n"
+       "\n"
+       "Keys (Space, + and -, Ctrl+1 to Ctrl+3 and the arrows not while a text field or a number field "
+       "has the focus):\n"
        "Space: Start or Stop\n"
        "+ and -: a shorter or a longer time per division\n"
        "Ctrl+1, Ctrl+2, Ctrl+3: C1, C2 or Cf on or off\n"
        "Ctrl+S: Save\n"
        "Ctrl+P: hide the left panel\n"
-       "F1: this guide, or the manual page (man ondulo) when it is installed\n"
+       "F1 (Help, Guide): this guide, or the manual page (man ondulo) when it is installed\n"
        "Arrow keys (Shift: ten pixels): the cursor last touched, while cursors are on");
 
 void build_guide_window() {
@@ -229,5 +267,8 @@ void open_manual() {
   if (!guide_window) build_guide_window();
   gtk_window_present(GTK_WINDOW(guide_window));
 }
+
+// GTK main thread.
+void on_MGuide_activate(GtkMenuItem*, gpointer) { open_manual(); }
 
 GtkWidget* manual_guide_window() { return guide_window; }

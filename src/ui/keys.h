@@ -57,6 +57,8 @@ void set_manual_page(const gchar* path);
 // F1: the manual page in yelp, or the guide window (built once, then only
 // shown). GTK main thread.
 void open_manual();
+// Help -> Guide: open_manual. GTK main thread.
+void on_MGuide_activate(GtkMenuItem* menuitem, gpointer user_data);
 // The guide window (names "TVkilavuz", "BKkapat" on it), or null until F1
 // first built it.
 GtkWidget* manual_guide_window();

@@ -132,4 +132,51 @@ TEST(TriggerLevel, ButtonsStepATenthOfTheTriggerChannelsDivision) {
   }
 }
 
+// At 10 mV/Div the level slider spans the screen (five divisions either way
+// of C1's zero, moved with its position), steps by a millivolt, shows its
+// unit and keeps the millivolts it is set to; "Zero crossing" gives it back
+// its plain range.
+TEST(TriggerLevel, FollowsTheTriggerChannelsScaleAndShowsItsUnit) {
+  display_test::start_display();
+  GtkWidget* slider = test::widget("HSTseviye");
+  GtkAdjustment* adj = gtk_range_get_adjustment(GTK_RANGE(slider));
+  const auto shown = [slider] {
+    gchar* text = nullptr;
+    g_signal_emit_by_name(slider, "format-value",
+                          gtk_adjustment_get_value(gtk_range_get_adjustment(GTK_RANGE(slider))), &text);
+    std::string s = text ? text : "";
+    g_free(text);
+    return s;
+  };
+  EXPECT_EQ(shown(), "0.00");
+  display_test::set_combo("CBTkip", 1);
+  display_test::set_combo("CBK1olcek", 10);  // 10 mV/Div
+  for (int i = 0; i < 5; ++i) gtk_button_clicked(GTK_BUTTON(test::widget("button9")));
+  EXPECT_NEAR(gtk_adjustment_get_value(adj), 0.005, 1e-12);
+  EXPECT_EQ(shown(), "5.00 mV");
+  EXPECT_NEAR(trigger_settings_now().level_volts, 0.005, 1e-12);
+  EXPECT_NEAR(gtk_adjustment_get_lower(adj), -0.05, 1e-12);
+  EXPECT_NEAR(gtk_adjustment_get_upper(adj), 0.05, 1e-12);
+  EXPECT_NEAR(gtk_adjustment_get_step_increment(adj), 0.001, 1e-12);
+  // C1 a division up: the screen shows 60 mV below its zero, 40 mV above.
+  gtk_button_clicked(GTK_BUTTON(test::widget("BK1sag")));
+  EXPECT_NEAR(gtk_adjustment_get_lower(adj), -0.06, 1e-12);
+  EXPECT_NEAR(gtk_adjustment_get_upper(adj), 0.04, 1e-12);
+  // A scale whose screen ends below the level clamps it; C2's scale counts
+  // once it is the trigger channel.
+  display_test::set_combo("CBK2olcek", 4);  // 1 V/Div
+  display_test::set_combo("CBTkanal", 1);
+  EXPECT_NEAR(gtk_adjustment_get_upper(adj), 5.0, 1e-12);
+  EXPECT_EQ(gtk_scale_get_digits(GTK_SCALE(slider)), 2);
+  gtk_adjustment_set_value(adj, 4.0);
+  display_test::set_combo("CBK2olcek", 6);  // 200 mV/Div
+  EXPECT_NEAR(gtk_adjustment_get_value(adj), 1.0, 1e-12);
+  EXPECT_EQ(shown(), "1.00 V");
+  display_test::set_combo("CBTkip", 0);
+  EXPECT_EQ(gtk_adjustment_get_lower(adj), -25.0);
+  EXPECT_EQ(gtk_adjustment_get_upper(adj), 25.0);
+  EXPECT_EQ(gtk_adjustment_get_step_increment(adj), 1.0);
+  EXPECT_EQ(shown(), "0.00");
+}
+
 }  // namespace

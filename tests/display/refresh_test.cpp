@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "capture/ring.h"
 #include "display/frame.h"
 #include "display/readout.h"
 #include "display_fixture.h"
+#include "signal/trace_map.h"
+#include "signal/trigger.h"
 
 // For unmapping the window as a window manager does. Xlib defines None,
 // which GoogleTest uses as a name.
@@ -232,10 +236,15 @@ TEST_F(TickTest, LevelModeWindowAroundTheTriggerPointWithMarkers) {
     display_test::Screen s;
     // 0.5 sin reaches 0.1 at the 4th sample of a period (0.0975 at the 3rd).
     // Newest trigger point 50000 - 480 + 240 = 49760: 518 x 96 + 4 = 49732.
+    // The crossing lies 0.92 of a sample before it: every column shows the
+    // sample at or before its time from the crossing.
     const int32_t start = 49732 - 240;
+    const double level = gtk_range_get_value(GTK_RANGE(test::widget("HSTseviye"))) / 3.0;
+    const float shift = crossing_fraction(sine1(49731), sine1(49732), static_cast<float>(level));
+    EXPECT_NEAR(shift, 0.92, 0.01);
     for (int c = 0; c < 300; c += 7) {
       SCOPED_TRACE(c);
-      const int y = expected_row(c, start, sine1, 30.0, 0);
+      const int y = row(sine1(start + shifted_expand_offset(c, fSampleNumDivPix, shift)), 30.0, 0);
       if (y > 8 && (c < 290 || std::abs(y - 142) > 6)) {
         ASSERT_EQ(s.at(20 + c, y), kOrange);
       }
@@ -251,6 +260,24 @@ TEST_F(TickTest, LevelModeWindowAroundTheTriggerPointWithMarkers) {
   // Today's trigger point, at the left edge: 49440.
   for (int c = 0; c < 300; c += 7) ASSERT_EQ(s.at(20 + c, expected_row(c, 49440, sine1, 30.0, 0)), kOrange);
   g_object_unref(background);
+}
+
+// The trigger point's mark stands over the column where the trace draws the
+// trigger point: at 1ms/Div (Expand) the first column showing that sample,
+// one right of a tenth of the width.
+TEST_F(TickTest, TriggerMarkStandsOverTheTriggerSamplesColumn) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_combo("CBTkip", 1);
+  display_test::set_combo("CBTkonum", 1);  // 10 %: 48 samples before it
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  display_test::Screen s;
+  // The mark's lowest rows, its tip.
+  std::vector<int> tip;
+  for (int x = 20; x < 100; ++x)
+    if (s.at(x, 5) == kOrange) tip.push_back(x);
+  ASSERT_FALSE(tip.empty());
+  EXPECT_EQ((tip.front() + tip.back()) / 2, 51);
+  EXPECT_EQ(sample_column(48, 480, fSampleNumDivPix, fPixDivSampleNum), 51);
 }
 
 // Auto on silence draws the newest samples as a flat line and says "Auto";
@@ -306,6 +333,38 @@ TEST_F(TickTest, SingleKeepsItsPictureThroughLaterTicksAndARedrawWhileStopped) {
   redraw_screen_if_stopped();
   EXPECT_GT(same_as_captured(), 0);
   g_object_unref(captured);
+}
+
+// Single armed by Start on silence: a 1 kHz burst that comes between two
+// ticks is kept from its first edge, though the tick that finds it holds
+// more than eighty later ones.
+TEST_F(TickTest, SingleKeepsTheFirstEdgeOfABurstAfterStart) {
+  display_test::set_toggle("TBK1ac", true);
+  display_test::set_combo("CBTkip", 3);
+  display_test::set_combo("CBTkonum", 1);
+  for (int i = 0; i < 3; ++i) gtk_button_clicked(GTK_BUTTON(test::widget("button9")));  // 0.3 V
+  display_test::fill_rings([](int32_t) { return 0.0f; }, [](int32_t) { return 0.0f; });
+  const auto capture = [](const std::vector<float>& frames) {
+    for (size_t done = 0; done < frames.size(); done += 1000)
+      paFunc1In(frames.data() + done, nullptr, std::min<size_t>(1000, frames.size() - done), nullptr, 0,
+                nullptr);
+  };
+  start_refresh_timer();  // Start arms Single
+  const int32_t armed_at = ring_position().write_index;
+  capture(std::vector<float>(2000, 0.0f));
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  EXPECT_NE(test::label_text("Ltetik"), "Captured") << "silence fires nothing";
+  std::vector<float> burst(4000);
+  for (size_t k = 0; k < burst.size(); ++k) burst[k] = static_cast<float>(0.5 * std::sin(2 * kPi * k / 48.0));
+  capture(burst);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  ASSERT_EQ(test::label_text("Ltetik"), "Captured");
+  // 0.5 sin reaches 0.1 (0.3 V at 3 V) at the burst's third sample.
+  const Picture& kept = last_picture();
+  EXPECT_EQ(add17bit(kept.start, kept.trigger_offset), add17bit(armed_at, 2000 + 2));
+  EXPECT_EQ(kept.trigger_offset, 48);
+  bDurdur = 1;
+  TimeOutFunc(nullptr);
 }
 
 // ---- what a tick leaves alone ----

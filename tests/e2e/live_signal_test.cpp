@@ -116,31 +116,17 @@ class LiveScope : public ::testing::Test {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
-  unsigned long frames() { return std::strtoul(run("frames").c_str(), nullptr, 10); }
+  // Pictures the program has made (a repaint of the window is none).
+  unsigned long pictures() { return std::strtoul(run("pictures").c_str(), nullptr, 10); }
 
-  // The frame count once no frame has been drawn for 200 ms (at most 3 s):
-  // a repaint that the window's own changes bring (labels set at Stop, the
-  // layout that follows them) may reach the screen a little later on a busy
-  // machine, and is not a new picture.
-  unsigned long settled_frames() {
-    unsigned long n = frames();
-    for (int i = 0; i < 15; ++i) {
-      sleep_ms(200);
-      const unsigned long m = frames();
-      if (m == n) break;
-      n = m;
-    }
-    return n;
-  }
-
-  // Waits until the screen image has been drawn `count` more times.
-  bool wait_frames(unsigned long count) {
-    const unsigned long target = frames() + count;
+  // Waits until the program has made `count` more pictures.
+  bool wait_pictures(unsigned long count) {
+    const unsigned long target = pictures() + count;
     for (int i = 0; i < 600; ++i) {
-      if (frames() >= target) return true;
+      if (pictures() >= target) return true;
       sleep_ms(50);
     }
-    ADD_FAILURE() << "the screen was not redrawn " << count << " times within 30 s";
+    ADD_FAILURE() << "the program made no " << count << " new pictures within 30 s";
     return false;
   }
 
@@ -250,7 +236,7 @@ class LiveScope : public ::testing::Test {
       std::printf(
           "frame %d shows a disturbed input signal (feeder under-runs meanwhile: %ld); taking another\n",
           attempt, test::feeder_underruns() - underruns);
-      if (live) wait_frames(3);
+      if (live) wait_pictures(3);
     }
     std::printf("no frame with a steady input; checking the last one\n");
     return p;
@@ -265,7 +251,7 @@ TEST_F(LiveScope, SavedPictureShowsBothChannelsOfTheKnownSignal) {
   run("set-active TBK1ac 1");
   run("set-active TBK2ac 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   Picture saved = steady_frame([&] { return save(); }, {{kChannel1Colour, kZeroRow, kChannel1Period},
                                                         {kChannel2Colour, kZeroRow, kChannel2Period}});
   ASSERT_EQ(saved.height, 321);
@@ -302,7 +288,7 @@ TEST_P(TriggerEdge, TraceStartsOnZeroInTheChosenDirection) {
   run("set-active TBK1ac 1");
   run(std::string("set-active ") + edge.button + " 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   Picture shot = steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   SineFit fit = expect_sine(shot, kChannel1Colour, kChannel1Period, kZeroRow, "channel 1");
   EXPECT_NEAR(angle_difference(fit.phase, edge.phase), 0, 20) << "phase at the trigger column " << fit.phase;
@@ -353,7 +339,7 @@ TEST_F(LiveScope, MathTraceIsItsFunctionOfTheTwoChannels) {
   for (const MathCase& mc : cases) {
     SCOPED_TRACE(mc.label);
     run(std::string("set-active ") + mc.button + " 1");
-    ASSERT_TRUE(wait_frames(3));
+    ASSERT_TRUE(wait_pictures(3));
     Picture shot = steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period},
                                                            {kChannel2Colour, kZeroRow, kChannel2Period}});
     Trace t1 = trace_of(shot, kChannel1Colour), t2 = trace_of(shot, kChannel2Colour),
@@ -381,12 +367,12 @@ TEST_F(LiveScope, UpButtonMovesTraceMarkerAndAxisOneDivisionUp) {
   run("set-active TBK1ac 1");
   run("set-active CHBsifirekseni 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   Picture before =
       steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow, kChannel1Period, 150}});
   run("click BK1sag");
   EXPECT_EQ(run("value HSK1ypoz"), "30");
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   Picture after =
       steady_frame([&] { return screen(); }, {{kChannel1Colour, kZeroRow - 30, kChannel1Period, 120}});
 
@@ -426,10 +412,10 @@ int allowed_row_jitter(double rate) {
 TEST_F(LiveScope, SteadySignalGivesTheSameScreenOnEverySave) {
   run("set-active TBK1ac 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   auto saved_screen = [&] { return top_rows(save(), 301); };
   Picture first = steady_frame(saved_screen, {{kChannel1Colour, kZeroRow, kChannel1Period}});
-  ASSERT_TRUE(wait_frames(10));
+  ASSERT_TRUE(wait_pictures(10));
   Picture second = steady_frame(saved_screen, {{kChannel1Colour, kZeroRow, kChannel1Period}});
   expect_sine(first, kChannel1Colour, kChannel1Period, kZeroRow, "first save");
   expect_sine(second, kChannel1Colour, kChannel1Period, kZeroRow, "second save");
@@ -466,7 +452,7 @@ TEST_F(LiveScope, AfterStopTheScreenAndANewSaveKeepTheLastFrame) {
   Picture stopped = steady_frame(
       [&] {
         if (!running) run("click Bbasla");
-        wait_frames(5);
+        wait_pictures(5);
         run("click Bdur");
         running = false;
         EXPECT_EQ(run("text Ldurum"), "Hazir.");
@@ -523,6 +509,21 @@ TEST_F(LiveScope, ReadoutShowsFrequencyAndAmplitudeOfTheKnownSignal) {
   run("spin sbRefVolt 6");
   EXPECT_EQ(
       LiveScopeReadoutMisses(app_, {{"LK1tt", "6.00 V"}, {"LK2tt", "6.00 V"}, {"LK1rms", "2.12 V"}}, 60), "");
+}
+
+// Start with every channel off: the screen stays empty and the state label
+// says which buttons switch the channels on, until one is on; after Stop it
+// says nothing.
+TEST_F(LiveScope, StartWithEveryChannelOffSaysHowToSwitchThemOn) {
+  start_capture();
+  const char* const kOff = "Every channel is off: the C1, C2 and Cf buttons switch them on.";
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", kOff}}, 60), "");
+  run("set-active TBK2ac 1");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}, {"LK2frekans", "250.0 Hz"}}, 60), "");
+  run("set-active TBK2ac 0");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", kOff}}, 60), "");
+  run("click Bdur");
+  EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "");
 }
 
 // The sound server's own rate, chosen on the Settings page before Start.
@@ -669,7 +670,7 @@ class LiveScopeOwnSink : public LiveScope {
 TEST_F(LiveScopeOwnSink, ReadoutSaysWhenTheSignalNeverCrossesZero) {
   run("set-active TBK1ac 1");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"LK1frekans", "1.000 kHz"}, {"Ltetik", ""}}, 60), "");
   // A second stream of 0.6 mixed in: 0.1 to 1.0, never near zero.
   Player lifted(sink_.name(), "sine 0 vol 0 dcshift 0.6");
@@ -718,16 +719,16 @@ TEST_F(OffsetSine, TriggersInNormalAtItsLevelAndNotOnZeroCrossings) {
   start_capture();
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Waiting for trigger"}}, 60), "")
       << "a signal that never comes near zero does not trigger on zero crossings";
-  const unsigned long waiting = frames();
+  const unsigned long waiting = pictures();
   sleep_ms(400);
-  EXPECT_EQ(frames(), waiting) << "no picture without a trigger";
+  EXPECT_EQ(pictures(), waiting) << "no picture without a trigger";
 
   // Normal, the level three steps of a tenth of 1 V/Div up: 0.30 V.
   run("combo CBTkip 1");
   EXPECT_EQ(run("sensitive HSTseviye"), "1");
   for (int i = 0; i < 3; ++i) run("click button9");
   EXPECT_NEAR(std::strtod(run("value HSTseviye").c_str(), nullptr), 0.3, 1e-9);
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", ""}}, 60), "");
 
   // The trace starts at the level (row 151 - 0.3 V x 30 = 142) and rises, a
@@ -745,7 +746,7 @@ TEST_F(OffsetSine, TriggersInNormalAtItsLevelAndNotOnZeroCrossings) {
         std::printf("attempt %d: rows %d..%d at the trigger column, %d a quarter period on\n", attempt,
                     first.front(), first.back(), t.at(kTriggerColumn + 7).front());
     }
-    if (!seen) wait_frames(3);
+    if (!seen) wait_pictures(3);
   }
   EXPECT_TRUE(seen) << "the trace starts at 0.3 V and rises";
 
@@ -767,7 +768,7 @@ TEST_F(Silence, AutoDrawsAFlatLineAndSaysSo) {
   run("combo CBTkip 2");
   start_capture();
   EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", "Auto"}}, 60), "");
-  ASSERT_TRUE(wait_frames(3)) << "Auto draws at the refresh rate";
+  ASSERT_TRUE(wait_pictures(3)) << "Auto draws at the refresh rate";
   // Left of the level marker at the right edge.
   Trace t = trace_of(screen(), kChannel1Colour, kTriggerColumn, kTraceLastColumn - 8);
   EXPECT_GE(t.columns_present(), 280);
@@ -785,17 +786,16 @@ TEST_F(LiveScope, SingleKeepsOnePictureAndStopsUntilStartArmsAgain) {
   run("combo CBTkip 3");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first Start" : "Start again");
-    const unsigned long before = frames();
+    const unsigned long before = pictures();
     run("click Bbasla");
     EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ldurum", "Hazir."}, {"Ltetik", "Captured"}}, 60), "");
-    const unsigned long kept = settled_frames();
+    const unsigned long kept = pictures();
     EXPECT_GE(kept, before + 1);
     Picture shot = screen();
     sleep_ms(400);  // ten refresh periods
-    // A refresh that went on would draw about ten frames here; one repaint
-    // of the kept picture (an expose that a busy machine delivers late) is
-    // no new picture, and the picture itself must not change.
-    EXPECT_LE(frames(), kept + 1) << "the refresh goes on drawing after the captured picture";
+    // A refresh that went on would make about ten pictures here; the kept
+    // picture itself must not change.
+    EXPECT_EQ(pictures(), kept) << "the refresh goes on drawing after the captured picture";
     EXPECT_EQ(count_differences(shot, screen()), 0);
     EXPECT_EQ(count_differences(shot, top_rows(save(), 301)), 0) << "Save keeps the captured picture";
     EXPECT_EQ(run("text Ltetik"), "Captured");
@@ -875,11 +875,11 @@ class XYFigure : public LiveScope, public ::testing::WithParamInterface<XYCase> 
     // The sink's player takes a moment to reach the program; until then the
     // figure is the one point of silence.
     for (int i = 0; i < 300 && figure_pixels(p).size() < 50; ++i) {
-      if (!wait_frames(1)) return p;
+      if (!wait_pictures(1)) return p;
       p = screen();
     }
     for (int attempt = 1; attempt <= 5; ++attempt) {
-      if (!wait_frames(3)) return p;
+      if (!wait_pictures(3)) return p;
       p = screen();
       const std::string wrong = off_curve(p, curve, dx, dy);
       if (wrong.empty()) return p;
@@ -960,7 +960,7 @@ TEST_P(XYFigureMoved, PositionsMoveTheFigureAndTheSaveSaysXY) {
   std::string name, header;
   for (int attempt = 1; attempt <= 5; ++attempt) {
     if (attempt > 1) start_capture();
-    ASSERT_TRUE(wait_frames(3));
+    ASSERT_TRUE(wait_pictures(3));
     run("click Bdur");
     char file[32];
     std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));
@@ -1219,7 +1219,7 @@ class ScreenSize : public LiveScope {
       if (misfit.empty()) return p;
       std::printf("frame %d: %s(feeder under-runs so far: %ld); taking another\n", attempt, misfit.c_str(),
                   test::feeder_underruns());
-      wait_frames(3);
+      wait_pictures(3);
     }
     ADD_FAILURE() << "the 1 kHz sine at " << big.division << " pixels a division: " << misfit;
     return p;
@@ -1254,7 +1254,7 @@ TEST_F(ScreenSize, SixHundredDrawsTenPeriodsAtFullResolutionAndSavesAtThatSize) 
   run("set-active TBK1ac 1");
   run("click MSize600");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   const LargeScreen big{60};
   const Picture shot = ten_periods(big);
   // Every sample drawn: 480 samples on 600 columns, 1.25 columns apart, so
@@ -1295,7 +1295,7 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
   // The window may be made larger now; the screen takes the room it gives.
   run("resize 1200 1100");
   start_capture();
-  ASSERT_TRUE(wait_frames(5));
+  ASSERT_TRUE(wait_pictures(5));
   // The window's new size reaches the screen after a few turns of the main
   // loop (the X server's configure event, then the layout).
   Picture any = screen_higher_than(601);
@@ -1380,7 +1380,7 @@ TEST_F(SteppedTones, SteppingBackShowsTheOlderTonesAndSavesThem) {
   start_capture();
   // More pictures than the history keeps: at most 25 a second, so the 64
   // kept span at least 2.5 s, more than the tones' 1.5 s round.
-  ASSERT_TRUE(wait_frames(100));
+  ASSERT_TRUE(wait_pictures(100));
   const double rate = sample_rate();
   const std::string last = stop_and_look();
   ASSERT_EQ(last.rfind("0 of 64, ", 0), 0u) << last;
@@ -1446,11 +1446,11 @@ TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   ASSERT_TRUE(tone.started());
   start_capture();
   sample_rate_shown_ = sample_rate();
-  ASSERT_TRUE(wait_frames(10));
+  ASSERT_TRUE(wait_pictures(10));
   Picture stopped = steady_frame(
       [&] {
         if (run("text Ldurum") != "Calisiyor.") start_capture();
-        wait_frames(5);
+        wait_pictures(5);
         stop_and_look();
         return screen();
       },
@@ -1459,9 +1459,9 @@ TEST_F(ToneThenSilence, ZoomingAfterStopShowsTheKeptSineAtTheNewScale) {
   expect_sine(stopped, kChannel1Colour, kChannel1Period, kZeroRow, "as stopped at 1ms/Div");
   // 100us/Div: one period of 1 kHz across the ten divisions, from the
   // kept samples.
-  const unsigned long before = frames();
+  const unsigned long before = pictures();
   run("combo CBZolcek 11");
-  EXPECT_GT(frames(), before) << "the zoom draws a picture";
+  EXPECT_GT(pictures(), before) << "the zoom draws a picture";
   const Picture zoomed = screen();
   Trace t = trace_of(zoomed, kChannel1Colour);
   EXPECT_GE(t.columns_present(), 290);
@@ -1501,7 +1501,7 @@ TEST_P(Closing, EndsTheProcessWithStatusZero) {
   for (const char* button : GetParam().clicks) {
     run(std::string("click ") + button);
     if (std::string(button) == "Bbasla") {
-      ASSERT_TRUE(wait_frames(3));
+      ASSERT_TRUE(wait_pictures(3));
     }
   }
   EXPECT_EQ(run("dialogs"), "") << "message boxes appeared";
@@ -1539,7 +1539,7 @@ TEST_F(Tremolo, EverySavedHeaderDescribesItsOwnRowsAndSoDoesTheReadoutAfterStop)
   for (int round = 1; round <= 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     start_capture();
-    ASSERT_TRUE(wait_frames(3 + round));  // a different point of the tremolo each round
+    ASSERT_TRUE(wait_pictures(3 + round));  // a different point of the tremolo each round
     run("click Bdur");
     char file[32];
     std::snprintf(file, sizeof file, "OND-%03d", std::atoi(run("value SBdsayac").c_str()));

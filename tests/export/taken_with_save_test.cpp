@@ -387,7 +387,7 @@ void capture_flat_line(uint64_t frames) {
 
 void expect_samples_gone_box(const std::vector<test::CaughtDialog>& boxes) {
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_EQ(boxes[0].primary, "Goruntu kaydedildi, ornek dosyasi yazilamadi.") << "the picture was saved";
   EXPECT_EQ(boxes[0].secondary, "Goruntunun ornekleri artik bellekte degil; ornek dosyasi yazilmadi.");
 }
 
@@ -501,7 +501,7 @@ TEST_F(TakenWithSave, SamplesFileThatCannotBeWrittenShowsTheBoxAndKeepsThePictur
   ASSERT_EQ(g_mkdir(path_of("OND.csv").c_str(), 0755), 0);
   const std::vector<test::CaughtDialog> boxes = save_catching();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].primary, "Goruntu Kaydedilemedi.");
+  EXPECT_EQ(boxes[0].primary, "Goruntu kaydedildi, ornek dosyasi yazilamadi.") << "the picture was saved";
   EXPECT_FALSE(boxes[0].secondary.empty());
   EXPECT_EQ(files_in(folder_), (Names{"OND.csv", "OND.png"})) << "no temporary file is left";
   EXPECT_TRUE(g_file_test(path_of("OND.csv").c_str(), G_FILE_TEST_IS_DIR));

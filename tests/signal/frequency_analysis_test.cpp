@@ -150,6 +150,60 @@ TEST(SpectrumPeak, SilenceAndNoiseHaveNoPeak) {
       find_peak(spectrum_of(noise, SpectrumWindow::kHann).data(), kPoints, kRate, SpectrumWindow::kHann));
 }
 
+// Noise as a capture resampled from a quarter of its rate gives it (192000/s
+// from a 48000/s sound server): only the lowest quarter of the bins holds
+// anything, so every bin of the noise stands far above the spectrum's
+// median. Loud noise, the dither of silence and the same with a tone in it.
+TEST(SpectrumPeak, NoiseInTheLowerBandOnlyHasNoPeakButAToneInItHas) {
+  constexpr double kRate192 = 192000;
+  constexpr double kBin = kRate192 / kPoints;
+  // Random amplitudes and phases on every bin up to a quarter of the band:
+  // noise as the transform sees it.
+  std::vector<double> amplitude, phase, offset;
+  uint32_t state = 777;
+  const auto uniform = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return (static_cast<double>(state >> 8) + 0.5) / 16777216.0;
+  };
+  for (int k = 3; k < kPoints / 8; ++k) {
+    amplitude.push_back(std::sqrt(-std::log(uniform())));
+    phase.push_back(2 * M_PI * uniform());
+    offset.push_back(uniform() - 0.5);
+  }
+  const auto band_noise = [&](double rms_volts, double tone_volts, double tone_hz) {
+    std::vector<float> v(kPoints);
+    const double scale = rms_volts / std::sqrt(static_cast<double>(amplitude.size()));
+    for (int i = 0; i < kPoints; ++i) {
+      double s = tone_volts * std::sin(2 * M_PI * tone_hz * i / kRate192);
+      for (size_t j = 0; j < amplitude.size(); ++j)
+        s += scale * amplitude[j] * std::sin(2 * M_PI * (j + 3 + offset[j]) * i / kPoints + phase[j]);
+      v[i] = static_cast<float>(s);
+    }
+    return v;
+  };
+  struct Case {
+    const char* what;
+    double rms_volts, tone_volts, tone_hz;
+    bool peak;
+  } cases[] = {
+      {"noise of 0.1 V", 0.1, 0, 0, false},
+      {"dither of silence", 3.0 / 32768, 0, 0, false},
+      {"a 1 kHz tone of 50 mV in 5 mV of noise", 0.005, 0.05, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<float> power =
+        spectrum_of(band_noise(c.rms_volts, c.tone_volts, c.tone_hz), SpectrumWindow::kHann);
+    const std::optional<SpectrumPeak> peak =
+        find_peak(power.data(), kPoints, kRate192, SpectrumWindow::kHann);
+    ASSERT_EQ(peak.has_value(), c.peak);
+    if (peak) {
+      EXPECT_NEAR(peak->frequency_hz, c.tone_hz, kBin / 4);
+      EXPECT_NEAR(peak->level_dbv, sine_dbv(c.tone_volts), 1.0);
+    }
+  }
+}
+
 TEST(SpectrumPeak, DcLevelIsNotThePeak) {
   // 2 V of DC beside a 0.1 V tone: the DC bin is far higher, the tone is the
   // peak.

@@ -154,6 +154,50 @@ TEST(SamplesCsv, CommentsHeaderAndOneRowPerSampleInVolts) {
   EXPECT_EQ(empty.back(), "time_s");
 }
 
+// A one-channel card: C2 was never captured, so neither the chunks nor the
+// samples file say anything of it, in the time and in the spectrum view,
+// even with C2 switched on; the other traces stay as they are.
+TEST(SamplesCsv, AOneChannelCardWritesNothingOfChannel2) {
+  TakenWith taken = example();
+  taken.on[kTraceC2] = true;
+  PictureSamples s;
+  s.valid = true;
+  s.rate = 48000;
+  s.count = 1;
+  for (int t = 0; t < kTraceCount; ++t) {
+    s.on[t] = true;
+    s.trace[t] = {0.5f};
+  }
+  const auto has = [](const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+  };
+  const std::string two = samples_csv(taken, s);
+  EXPECT_TRUE(has(two, "time_s,C1_V,C2_V,Cf_V\n0.000000000,1.5,1.5,1.5\n"));
+  EXPECT_TRUE(has(two, "C2PeakToPeak"));
+
+  taken.captured_channels = 1;
+  const std::string one = samples_csv(taken, s);
+  EXPECT_TRUE(has(one, "time_s,C1_V,Cf_V\n0.000000000,1.5,1.5\n")) << one;
+  EXPECT_TRUE(has(one, "# Ondulo:Channels: \"C1,Cf\"\n"));
+  for (const char* absent : {"C2_V", "C2PeakToPeak", "C2Frequency", "C2VoltsPerDiv"})
+    EXPECT_FALSE(has(one, absent)) << absent;
+  EXPECT_TRUE(has(one, "C1PeakToPeak"));
+
+  SpectrumPicture spectrum;
+  spectrum.valid = true;
+  spectrum.rate = 48000;
+  spectrum.settings.points = 1024;
+  std::vector<float> power(513, 1.0f);
+  for (int t = 0; t < kTraceCount; ++t) {
+    spectrum.on[t] = true;
+    spectrum.power[t] = power.data();
+  }
+  taken.view = View::Spectrum;
+  const std::string bins = spectrum_csv(taken, spectrum);
+  EXPECT_TRUE(has(bins, "frequency_Hz,C1_dBV,Cf_dBV\n")) << bins.substr(0, 400);
+  EXPECT_FALSE(has(bins, "C2Peak"));
+}
+
 // A spectrum picture of C1 and the math trace: C1 with a peak, the math
 // trace silent.
 TakenWith spectrum_example() {
@@ -211,6 +255,7 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   s.on[kTraceC1] = s.on[kTraceMath] = true;
   std::vector<float> c1(513, 1e-4f), math(513, 0.0f);
   c1[21] = 1.125f;  // 1.06 V RMS: +0.51 dBV
+  c1[22] = 1e-25f;  // -250 dBV: below the floor
   math[1] = 0.1f;
   s.power[kTraceC1] = c1.data();
   s.power[kTraceMath] = math.data();
@@ -220,10 +265,13 @@ TEST(SpectrumCsv, CommentsHeaderAndOneRowPerBinInDbv) {
   for (size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(lines[i], "# " + texts[i].first + ": " + csv_field(texts[i].second));
   EXPECT_EQ(lines[texts.size()], "frequency_Hz,C1_dBV,Cf_dBV");
-  EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-inf") << "no power at all is minus infinity";
+  // No power at all, and a level below the floor, are written as the floor.
+  EXPECT_EQ(lines[texts.size() + 1], "0.000,-40.00,-200.00");
   EXPECT_EQ(lines[texts.size() + 2], "46.875,-40.00,-10.00");
-  EXPECT_EQ(lines[texts.size() + 1 + 21], "984.375,0.51,-inf");
-  EXPECT_EQ(lines.back(), "24000.000,-40.00,-inf");
+  EXPECT_EQ(lines[texts.size() + 1 + 21], "984.375,0.51,-200.00");
+  EXPECT_EQ(lines[texts.size() + 1 + 22], "1031.250,-200.00,-200.00");
+  EXPECT_EQ(lines.back(), "24000.000,-40.00,-200.00");
+  EXPECT_EQ(spectrum_csv(taken, s).find("inf"), std::string::npos);
 
   // Before the first spectrum: the settings and the header, no rows.
   SpectrumPicture none;
@@ -242,10 +290,11 @@ TEST(PictureTexts, TriggerSaysModeSourceEdgeLevelAndPosition) {
   } cases[] = {
       {TriggerMode::zero_crossing, 0, TriggerSlope::rising, 0, 0, "Zero crossing C1 rising"},
       {TriggerMode::zero_crossing, 1, TriggerSlope::falling, 0, 0, "Zero crossing C2 falling"},
-      {TriggerMode::normal, 0, TriggerSlope::rising, 0.25, 10, "Normal C1 rising 0.25 V at 10 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.25, 10, "Normal C1 rising 250 mV at 10 %"},
       {TriggerMode::automatic, 1, TriggerSlope::falling, -1.5, 50, "Auto C2 falling -1.50 V at 50 %"},
-      {TriggerMode::single, 0, TriggerSlope::rising, -0.001, 90, "Single C1 rising 0.00 V at 90 %"},
-      {TriggerMode::normal, 0, TriggerSlope::rising, 0.3, 0, "Normal C1 rising 0.30 V at 0 %"},
+      {TriggerMode::single, 0, TriggerSlope::rising, -0.001, 90, "Single C1 rising -1.00 mV at 90 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.005, 0, "Normal C1 rising 5.00 mV at 0 %"},
+      {TriggerMode::normal, 0, TriggerSlope::rising, 0.3, 0, "Normal C1 rising 300 mV at 0 %"},
   };
   for (const Case& c : cases) {
     TriggerSettings t;
@@ -274,6 +323,12 @@ TEST(SamplesCsv, TimeZeroAtTheTriggerPoint) {
   const std::vector<std::string> expected = {"-0.002000000,-1.5", "-0.001000000,-0.75", "0.000000000,0.75",
                                              "0.001000000,1.5"};
   EXPECT_EQ(rows, expected);
+  // The level crossed half-way between the two middle samples: time 0 there.
+  s.crossing_before = 0.5f;
+  const std::vector<std::string> shifted = lines_of(samples_csv(taken, s));
+  const std::vector<std::string> half = {"-0.001500000,-1.5", "-0.000500000,-0.75", "0.000500000,0.75",
+                                         "0.001500000,1.5"};
+  EXPECT_EQ(std::vector<std::string>(shifted.end() - 4, shifted.end()), half);
 }
 
 // A device's name is whatever its driver says; no text of it may start a

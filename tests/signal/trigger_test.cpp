@@ -345,8 +345,9 @@ TEST(LevelTrigger, SettingsFromTheControls) {
 
   EXPECT_FLOAT_EQ(trigger_hysteresis(1, 3), 0.1f / 3);  // a tenth of 1 V/Div at 3 V full scale
   EXPECT_FLOAT_EQ(trigger_hysteresis(20, 3), 2.0f / 3);
-  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 50), kTriggerBand) << "never less than the fixed band";
-  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 0), kTriggerBand);
+  EXPECT_FLOAT_EQ(trigger_hysteresis(0.01, 3), 0.001f / 3) << "10 mV/Div: a millivolt, not the zero band";
+  EXPECT_FLOAT_EQ(trigger_hysteresis(0.001, 3), 4.0f / 32768) << "never less than four 16-bit steps";
+  EXPECT_FLOAT_EQ(trigger_hysteresis(1, 0), 4.0f / 32768);
 
   EXPECT_EQ(pre_trigger_samples(480, 0), 0);
   EXPECT_EQ(pre_trigger_samples(480, 10), 48);
@@ -364,6 +365,184 @@ TEST(LevelTrigger, SettingsFromTheControls) {
   EXPECT_TRUE(auto_free_runs(100 * ms, 0, 0.01)) << "100 ms at the fast time bases";
   EXPECT_FALSE(auto_free_runs(499 * ms, 0, 0.5));
   EXPECT_TRUE(auto_free_runs(1500 * ms, 1000 * ms, 0.5)) << "a screen span at 50 ms/Div";
+}
+
+// A sine of 40 mV peak to peak at 10 mV/Div (four divisions) with a 3 V
+// reference: the search the controls make fires on it in every mode with a
+// level, at either edge and at a level inside it, on the edge where the sine
+// passes the level. The converter's own rounding (a step either way) fires
+// nothing.
+TEST(LevelTrigger, MillivoltSignalAtTheMostSensitiveScale) {
+  constexpr double kReference = 3.0;
+  constexpr float kPixelsPerVolt = 30 / 0.01f;  // 10 mV/Div
+  constexpr int32_t kScreen = 480;              // 1 ms/Div at 48000/s
+  constexpr double kPeriod = 48;                // 1 kHz
+  const auto sine_volts = [](int64_t t) { return sine(t, kPeriod, 0.020 / kReference); };
+  struct Case {
+    TriggerMode mode;
+    TriggerSlope slope;
+    double level_volts;
+    double phase;  // where in the period the sine passes the level on that edge
+  } cases[] = {
+      {TriggerMode::normal, TriggerSlope::rising, 0.0, 0.0},
+      {TriggerMode::automatic, TriggerSlope::rising, 0.005, std::asin(0.25) / (2 * kPi)},
+      {TriggerMode::single, TriggerSlope::falling, 0.005, 0.5 - std::asin(0.25) / (2 * kPi)},
+      {TriggerMode::normal, TriggerSlope::falling, -0.005, 0.5 + std::asin(0.25) / (2 * kPi)},
+  };
+  Ring r;
+  const int64_t written = 20LL * kRingSize + 17;
+  r.record(written, sine_volts);
+  const int32_t write = static_cast<int32_t>(written & kRingMask);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level_volts);
+    TriggerSettings settings;
+    settings.mode = c.mode;
+    settings.slope = c.slope;
+    settings.level_volts = c.level_volts;
+    const TriggerSearch search = trigger_search_for(settings, kScreen, kScreen / 300.0f, kPixelsPerVolt,
+                                                    static_cast<float>(kReference));
+    const TriggerOutcome o = search_trigger(r.get(), write, kScreen, search);
+    ASSERT_TRUE(o.triggered);
+    // The sample that fired lies right after the level's crossing (the
+    // sine is drawn half a sample early).
+    const int64_t back = sub17bit(write, o.trigger_point);
+    const double at = static_cast<double>(written - back) - o.crossing_before;
+    const double phase = std::fmod(at + 0.5, kPeriod) / kPeriod;
+    EXPECT_NEAR(phase, c.phase, 0.01) << "fired at the wrong edge";
+  }
+  // Rounding noise of one 16-bit step either way never fires.
+  Ring quiet;
+  quiet.record(written, [](int64_t t) { return (t % 3 - 1) / 32768.0f; });
+  TriggerSettings settings;
+  settings.mode = TriggerMode::normal;
+  const TriggerSearch search =
+      trigger_search_for(settings, kScreen, kScreen / 300.0f, 30 / 0.001f, static_cast<float>(kReference));
+  EXPECT_FALSE(search_trigger(quiet.get(), write, kScreen, search).triggered);
+}
+
+// Where between two samples the level was passed: on straight pieces of
+// signal the crossing found is the exact one, for either edge, at every
+// trigger position, and the zero-crossing search keeps its trigger on a
+// sample.
+TEST(LevelTrigger, CrossingBetweenTwoSamples) {
+  struct Case {
+    const char* what;
+    TriggerSlope slope;
+    float level;
+    float step;             // per sample along the ramp
+    double crossing;        // where the ramp passes the level
+    int32_t trigger_point;  // the first sample at or beyond it
+  } cases[] = {
+      {"rising through 0", TriggerSlope::rising, 0.0f, 0.1f, 10003.25, 10004},
+      {"rising through 0.2", TriggerSlope::rising, 0.2f, 0.1f, 10005.25, 10006},
+      {"falling through -0.1", TriggerSlope::falling, -0.1f, -0.1f, 10004.25, 10005},
+      {"on a sample", TriggerSlope::rising, 0.1875f, 0.25f, 10004.0, 10004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ring r;
+    const float start = c.step > 0 ? -0.5f : 0.5f;
+    r.fill(start);
+    // A ramp through 0 at 10003.25, held once it comes to the other side.
+    for (int32_t t = 9990; t < 12000; ++t) {
+      const double v = c.step * (t - 10003.25);
+      r.set(t, static_cast<float>(c.step > 0 ? std::min(v, 0.5) : std::max(v, -0.5)));
+    }
+    for (const int percent : kTriggerPositions) {
+      const int32_t pre = pre_trigger_samples(480, percent);
+      const TriggerOutcome o =
+          search_trigger(r.get(), c.trigger_point + 480 - pre, 480,
+                         level_search(TriggerMode::normal, c.slope, c.level, 0.05f, pre));
+      ASSERT_TRUE(o.triggered);
+      EXPECT_EQ(o.trigger_point, c.trigger_point);
+      EXPECT_NEAR(o.trigger_point - o.crossing_before, c.crossing, 1e-4);
+    }
+  }
+  // The zero-crossing search: a sample is its trigger point.
+  Ring r;
+  r.fill(-0.5f);
+  r.set(4000, 0.005f);
+  TriggerSearch zero;
+  EXPECT_EQ(search_trigger(r.get(), 4001, 1, zero).crossing_before, 0.0f);
+}
+
+// Armed on silence, then a 1 kHz burst at 48000/s starts between two ticks:
+// Single keeps the burst's first edge, however many more the tick that finds
+// it holds, also when the edge is split over two ticks or the burst starts
+// falling. Normal keeps the newest edge, as before.
+TEST(LevelTrigger, SingleKeepsTheFirstEdgeAfterArming) {
+  constexpr int32_t kScreen = 480;
+  constexpr int32_t kTick = 1920;  // 40 ms
+  constexpr int64_t kArmed = 3LL * kRingSize + 100;
+  struct Case {
+    const char* what;
+    int64_t burst;  // first sample of the burst
+    TriggerSlope slope;
+    float level;
+    int percent;
+    int64_t first;  // the sample the first edge fires at
+  } cases[] = {
+      {"rising at 0.1 from silence", kArmed + 5000, TriggerSlope::rising, 0.1f, 10, kArmed + 5002},
+      {"just before a tick's end", kArmed + 4 * kTick - kScreen - 1, TriggerSlope::rising, 0.1f, 0,
+       kArmed + 4 * kTick - kScreen + 1},
+      {"at 0: armed only by the first trough", kArmed + 5000, TriggerSlope::rising, 0.0f, 50, kArmed + 5048},
+      {"falling at -0.1", kArmed + 7000, TriggerSlope::falling, -0.1f, 90, kArmed + 7026},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ring r;
+    const auto burst = [&](int64_t t) { return t < c.burst ? 0.0f : sine(t - c.burst, 48, 0.5); };
+    const int32_t pre = pre_trigger_samples(kScreen, c.percent);
+    const TriggerSearch search = level_search(TriggerMode::single, c.slope, c.level, 0.05f, pre);
+    FirstTrigger first;
+    first.arm(RingPosition{static_cast<uint64_t>(kArmed), static_cast<int32_t>(kArmed & kRingMask)});
+    TriggerOutcome kept;
+    int64_t written = kArmed;
+    for (int tick = 0; tick < 8 && !kept.triggered; ++tick) {
+      written += kTick;
+      r.record(written, [&](int64_t t) { return t < kArmed ? 0.3f : burst(t); });
+      const RingPosition at{static_cast<uint64_t>(written), static_cast<int32_t>(written & kRingMask)};
+      kept = first.search(r.get(), at, kScreen, search);
+      if (kept.triggered) {
+        EXPECT_GT(search_trigger(r.get(), at.write_index, kScreen, search).trigger_point, kept.trigger_point)
+            << "the tick holds later edges too";
+      }
+    }
+    ASSERT_TRUE(kept.triggered);
+    EXPECT_EQ(kept.trigger_point, static_cast<int32_t>(c.first & kRingMask));
+    EXPECT_EQ(kept.window_start, static_cast<int32_t>((c.first - pre) & kRingMask));
+    // Once kept, nothing more until armed again.
+    written += kTick;
+    r.record(written, burst);
+    EXPECT_FALSE(first
+                     .search(r.get(),
+                             {static_cast<uint64_t>(written), static_cast<int32_t>(written & kRingMask)},
+                             kScreen, search)
+                     .triggered);
+  }
+}
+
+// A tick missed for longer than the ring holds: the samples overwritten in
+// between are skipped, and an edge in what is still there is found.
+TEST(LevelTrigger, SingleAfterALongGapSkipsWhatTheRingLost) {
+  Ring r;
+  FirstTrigger first;
+  first.arm(RingPosition{1000, 1000});
+  const int64_t written = 1000 + 5LL * kRingSize;
+  // Edges in the part of the ring the capture may be writing over (more than
+  // seven eighths of it back), silence, then a square.
+  r.record(written, [&](int64_t t) {
+    return t < written - 120000  ? square(t, 2000)
+           : t < written - 10000 ? 0.0f
+                                 : square(t - (written - 10000), 2000);
+  });
+  const TriggerSearch search = level_search(TriggerMode::single, TriggerSlope::rising, 0.3f, 0.05f, 0);
+  const TriggerOutcome o = first.search(
+      r.get(), {static_cast<uint64_t>(written), static_cast<int32_t>(written & kRingMask)}, 480, search);
+  ASSERT_TRUE(o.triggered);
+  // Only what the ring still holds safely before the newest trigger point is
+  // looked at: not the old edges, the silence, and the square's first rise.
+  EXPECT_EQ(o.trigger_point, static_cast<int32_t>((written - 10000 + 0) & kRingMask));
 }
 
 // What a run of ticks shows in each mode: one step per tick, 40 ms apart,

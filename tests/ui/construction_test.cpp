@@ -44,6 +44,7 @@ const Connection kConnections[] = {
     {kMain, "CHBRemember", "toggled", H(on_CHBRemember_toggled)},
     {kMain, "Myanpaneligizle", "activate", H(on_Myanpaneligizle_activate)},
     {kMain, "Mhakkinda1", "activate", H(on_Mhakkinda1_activate)},
+    {kMain, "MGuide", "activate", H(on_MGuide_activate)},
     {kMain, "Tac", "clicked", H(on_Tac_clicked)},
     {kMain, "Tozellikler", "clicked", H(on_Tozellikler_clicked)},
     {kMain, "Tpanel", "clicked", H(on_Tpanel_clicked)},
@@ -89,6 +90,12 @@ const Connection kConnections[] = {
     {kMain, "button8", "clicked", H(on_button8_clicked)},
     {kMain, "button9", "clicked", H(on_button9_clicked)},
     {kMain, "CBTkip", "changed", H(on_CBTkip_changed)},
+    {kMain, "CBTkanal", "changed", H(on_level_scale_changed)},
+    {kMain, "CBK1olcek", "changed", H(on_level_scale_changed)},
+    {kMain, "CBK2olcek", "changed", H(on_level_scale_changed)},
+    {kMain, "HSK1ypoz", "value_changed", H(on_level_scale_changed)},
+    {kMain, "HSK2ypoz", "value_changed", H(on_level_scale_changed)},
+    {kMain, "HSTseviye", "format-value", H(on_HSTseviye_format_value)},
     {kMain, "sbRefVolt", "value_changed", H(on_sbRefVolt_value_changed)},
     {kMain, "CBZolcek", "changed", H(on_CBZolcek_changed)},
     {kMain, "Bbasla", "clicked", H(on_Bbasla_clicked)},
@@ -162,7 +169,7 @@ TEST(Construction, EveryHandlerIsConnectedOnceToItsWidgetAndSignal) {
   }
   // Controls the refresh reads from their widgets have no handler at all.
   for (const char* name : {"RBfonk1", "RBTriggerUp", "RBK1nokta", "RBK1cizgi", "CHBsifirisareti", "CBbicim",
-                           "CBTkanal", "CBTkonum", "HSTseviye", "Maraccubugu", "Mgrafikgosterge"}) {
+                           "CBTkonum", "Maraccubugu", "Mgrafikgosterge"}) {
     GtkWidget* widget = lookup_widget(windows.tops[kMain], name);
     EXPECT_EQ(g_signal_handler_find(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr), 0u)
         << name;

@@ -347,6 +347,17 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
     EXPECT_EQ(tool_tip_text(t.name), t.text) << t.name;
 }
 
+// The lists, sliders and number fields whose faces show only a value, or a
+// word that a newcomer cannot place, say what they are for.
+TEST(InitialState, ControlsThatShowOnlyAValueHaveATooltip) {
+  test::start_ondulo();
+  for (const char* name :
+       {"CBView", "CBSpectrumPoints", "CBSpectrumAveraging", "CBSpectrumWindow", "CBSpectrumAxis",
+        "CBSpectrumTop", "CBCursorTrace", "CBTkip", "CBTkonum", "HSTseviye", "sbRefVolt", "CBZolcek",
+        "CBK1olcek", "CBKFolcek", "HSK1ypoz", "SBdsayac", "CBornekhizi"})
+    EXPECT_NE(tip_text(test::widget(name)), "") << name;
+}
+
 TEST(InitialState, ToolbarShowsIconsOnlyWhileTheStyleMenuHasIconAndLabelActive) {
   test::start_ondulo();
   GtkToolbar* toolbar = GTK_TOOLBAR(test::widget("toolbar1"));

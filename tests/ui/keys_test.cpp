@@ -151,12 +151,25 @@ TEST_F(Keys, F1WithoutAnInstalledManualPageOpensTheGuide) {
   EXPECT_EQ(text.rfind("Using Ondulo\n", 0), 0u) << text;
   EXPECT_NE(text.find("never connect the input to mains"), std::string::npos);
   EXPECT_NE(text.find("Space: Start or Stop"), std::string::npos);
-  // Closing only hides it; F1 shows the same window again.
-  gtk_button_clicked(GTK_BUTTON(lookup_widget(guide, "BKkapat")));
-  EXPECT_FALSE(gtk_widget_get_visible(guide));
-  key(GDK_F1);
-  ASSERT_TRUE(test::pump_until([&] { return gtk_widget_get_mapped(guide); }));
-  EXPECT_EQ(manual_guide_window(), guide);
+  // It covers every control a newcomer meets, by the names the window gives
+  // them.
+  for (const char* named :
+       {"\"Zero crossing\"", "\"Normal\"", "\"Auto\"", "\"Single\"", "level slider", "Cf is the math channel",
+        "\".\" (draw the samples as points)", "\"/\" (join them with lines)", "\"<\", \"0\" and \">\"",
+        "Reference (V)", "X-Y:", "Spectrum:", "Cursors (View, Cursors)", "Save (Ctrl+S)", "Open Settings Tab",
+        "F1 (Help, Guide)"})
+    EXPECT_NE(text.find(named), std::string::npos) << named;
+  // Closing only hides it; F1 and Help -> Guide show the same window again.
+  for (const bool from_menu : {false, true}) {
+    gtk_button_clicked(GTK_BUTTON(lookup_widget(guide, "BKkapat")));
+    EXPECT_FALSE(gtk_widget_get_visible(guide));
+    if (from_menu)
+      gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("MGuide")));
+    else
+      key(GDK_F1);
+    ASSERT_TRUE(test::pump_until([&] { return gtk_widget_get_mapped(guide); }));
+    EXPECT_EQ(manual_guide_window(), guide);
+  }
 }
 
 }  // namespace

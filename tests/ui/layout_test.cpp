@@ -1,5 +1,6 @@
 // How the window reads on the screen: the order of controls left to right
 // and top to bottom, taken from where the toolkit actually placed them.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "core/state.h"
+#include "signal/cursors.h"
 #include "signal/measure.h"
+#include "signal/trigger.h"
+#include "signal/view.h"
 #include "support/gtk_support.h"
 #include "ui/ui_callbacks.h"
 
@@ -162,8 +166,8 @@ TEST_F(Layout, TriggerAndRunModeFrames) {
   expect_left_to_right({"label81", "label82", "hbox19"});
   expect_left_to_right({"RBTriggerUp", "RBTriggerDown"});
   expect_top_to_bottom({"label35", "label36", "label81", "LTkip"});
-  expect_left_to_right({"LTkip", "LTkipiki", "CBTkip", "CBTkonum"});
-  expect_same_row({"LTkip", "LTkipiki", "CBTkip", "CBTkonum"});
+  expect_left_to_right({"LTkip", "LTkipiki", "CBTkip", "LTkonum", "CBTkonum"});
+  expect_same_row({"LTkip", "LTkipiki", "CBTkip", "LTkonum", "CBTkonum"});
   expect_left_to_right({"label59", "label74", "sbRefVolt"});
   expect_left_to_right({"label13", "label75", "CBZolcek"});
   expect_top_to_bottom({"label59", "label13", "hbox31"});
@@ -220,3 +224,53 @@ TEST_F(Layout, ReadoutColumnsKeepTheirPlacesAsTheValuesChange) {
 }
 
 }  // namespace
+
+// At the screen's own size every state of the window fits a 1280 x 800
+// screen: each view, each cursor choice, each trigger mode, with the
+// Settings page or the Files page open.
+TEST_F(Layout, EveryStateFitsA1280By800Screen) {
+  const auto activate = [](const char* item) {
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget(item)), TRUE);
+  };
+  for (const char* page : {"Tozellikler", "Tac"}) {
+    if (std::string(page) == "Tac")
+      on_Tac_clicked(nullptr, nullptr);
+    else
+      on_Tozellikler_clicked(nullptr, nullptr);
+    for (const ViewChoice& view : kViewChoices) {
+      activate(view.menu_item);
+      for (const CursorChoice& cursors : kCursorChoices) {
+        activate(cursors.menu_item);
+        for (int mode = 0; mode < kTriggerModes; ++mode) {
+          gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBTkip")), mode);
+          test::pump(20);
+          GtkRequisition wanted;
+          gtk_widget_size_request(MainWin, &wanted);
+          EXPECT_LE(wanted.width, 1280)
+              << page << " " << view.menu_item << " " << cursors.menu_item << " " << mode;
+          EXPECT_LE(wanted.height, 800)
+              << page << " " << view.menu_item << " " << cursors.menu_item << " " << mode;
+        }
+      }
+    }
+  }
+}
+
+// Help holds About, then the guide with its key F1.
+TEST_F(Layout, HelpMenuOffersTheGuideAfterAbout) {
+  GtkWidget* menu = test::widget("Myardim_menu");
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  ASSERT_EQ(g_list_length(items), 2u);
+  EXPECT_EQ(g_list_nth_data(items, 0), test::widget("Mhakkinda1"));
+  EXPECT_EQ(g_list_nth_data(items, 1), test::widget("MGuide"));
+  g_list_free(items);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(test::widget("MGuide"))))), "Guide");
+  // F1 is its accelerator in the window's group, which the menu shows.
+  guint with_f1 = 0;
+  for (GSList* g = gtk_accel_groups_from_object(G_OBJECT(MainWin)); g; g = g->next) {
+    guint n = 0;
+    gtk_accel_group_query(GTK_ACCEL_GROUP(g->data), GDK_F1, static_cast<GdkModifierType>(0), &n);
+    with_f1 += n;
+  }
+  EXPECT_EQ(with_f1, 1u);
+}

@@ -3,8 +3,9 @@
 // only works the program's own widgets the way a user would, so that the
 // program's real handlers run.
 //
-// To count the frames the program draws, the driver stands in front of one
-// toolkit function, gdk_draw_drawable, and passes every call on. It also
+// To count the frames the program draws and the pictures it makes, the
+// driver stands in front of one toolkit function, gdk_draw_drawable, and
+// passes every call on. It also
 // stands in front of Xlib's XQueryPointer, which it passes on unchanged until
 // a test asks it to report a vanished window under the pointer.
 //
@@ -45,6 +46,10 @@ std::vector<std::string> closed_dialogs;
 // Frames drawn: every refresh tick that draws a frame copies it onto the
 // window of the screen image image1, and so does every repaint of it.
 unsigned long screen_frames = 0;
+// Pictures made: every picture of every view starts with the background
+// copied whole into the pixmap that image1 shows; a repaint of the window
+// (an expose, however late a busy machine delivers it) copies nothing there.
+unsigned long screen_pictures = 0;
 // With "vanish-under-pointer": a window id whose window has been destroyed,
 // reported by every query of the root window as the child under the pointer,
 // as when the window's program ends while the toolkit walks down the window
@@ -188,6 +193,8 @@ std::string run_command(const std::string& line) {
   }
   // frames: how many frames the program has drawn so far.
   if (verb == "frames") return "ok " + std::to_string(screen_frames);
+  // pictures: how many pictures the program has made so far (not repaints).
+  if (verb == "pictures") return "ok " + std::to_string(screen_pictures);
   // dialogs: the message boxes the driver has closed so far.
   if (verb == "dialogs") {
     std::string all;
@@ -476,6 +483,17 @@ extern "C" void gdk_draw_drawable(GdkDrawable* drawable, GdkGC* gc, GdkDrawable*
     std::string error;
     GtkWidget* image1 = named_widget("image1", error);
     if (image1 && drawable == GDK_DRAWABLE(image1->window)) ++screen_frames;
+  } else if (drawable && GDK_IS_PIXMAP(drawable) && src != drawable && xsrc == 0 && ysrc == 0 && xdest == 0 &&
+             ydest == 0) {
+    std::string error;
+    GtkWidget* image1 = named_widget("image1", error);
+    if (image1 && GTK_IS_IMAGE(image1) && gtk_image_get_storage_type(GTK_IMAGE(image1)) == GTK_IMAGE_PIXMAP) {
+      GdkPixmap* shown = nullptr;
+      gtk_image_get_pixmap(GTK_IMAGE(image1), &shown, nullptr);
+      gint w = 0, h = 0;
+      if (shown && drawable == GDK_DRAWABLE(shown)) gdk_drawable_get_size(drawable, &w, &h);
+      if (w > 0 && width == w && height == h) ++screen_pictures;
+    }
   }
   real(drawable, gc, src, xsrc, ysrc, xdest, ydest, width, height);
 }
