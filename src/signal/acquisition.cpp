@@ -1,0 +1,290 @@
+#include "signal/acquisition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+const AcquireChoice& acquire_choice(int index) {
+  if (index < 0 || index >= kAcquireChoiceCount) return kAcquireChoices[0];
+  return kAcquireChoices[index];
+}
+
+bool acquire_takes(AcquireMode mode, bool triggered) {
+  switch (mode) {
+    case AcquireMode::average:
+    case AcquireMode::envelope:
+      return triggered;
+    case AcquireMode::persistence:
+      return true;
+    case AcquireMode::normal:
+      break;
+  }
+  return false;
+}
+
+// ---- average ----
+
+void RunningAverage::clear() {
+  for (auto& m : mean_) m.clear();
+  count_ = 0;
+  pictures_ = 0;
+}
+
+void RunningAverage::add(const float* c1, const float* c2, int32_t count, int limit) {
+  if (count < 0) count = 0;
+  if (limit < 1) limit = 1;
+  if (count != count_ || pictures_ == 0) {
+    clear();
+    count_ = count;
+    for (auto& m : mean_) m.assign(count, 0.0f);
+  }
+  // k grows to N and stays there: the weight 1/k is the mean's while the
+  // average fills and the running average's 1/N once it is full.
+  pictures_ = std::min(pictures_ + 1, limit);
+  const float weight = 1.0f / static_cast<float>(pictures_);
+  const float* in[2] = {c1, c2};
+  for (int ch = 0; ch < 2; ++ch) {
+    float* m = mean_[ch].data();
+    const float* x = in[ch];
+    if (pictures_ == 1) {
+      for (int32_t i = 0; i < count; ++i) m[i] = x ? x[i] : 0.0f;
+    } else if (x) {
+      for (int32_t i = 0; i < count; ++i) m[i] += (x[i] - m[i]) * weight;
+    } else {
+      for (int32_t i = 0; i < count; ++i) m[i] -= m[i] * weight;
+    }
+  }
+}
+
+// ---- envelope ----
+
+int envelope_slots(int32_t count) {
+  if (count <= 0) return 0;
+  return count < kTraceColumns ? count : kTraceColumns;
+}
+
+void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_t* first, int32_t* last) {
+  if (count <= kTraceColumns) {
+    *first = slot;
+    *last = slot + 1;
+    return;
+  }
+  // As the expanded trace draws them: column c shows offset
+  // expand_offset(c); the samples up to the next column's belong to it, and
+  // the last column takes the rest of the window.
+  const int32_t from = std::min<int32_t>(expand_offset(slot, samples_per_pixel), count - 1);
+  int32_t to = slot + 1 < kTraceColumns ? expand_offset(slot + 1, samples_per_pixel) : count;
+  to = std::min(std::max(to, from + 1), count);
+  *first = from;
+  *last = to;
+}
+
+void Envelope::clear() {
+  for (auto& s : slots_) s.clear();
+  pictures_ = 0;
+}
+
+void Envelope::add(int trace, const float* samples, int32_t count, float samples_per_pixel,
+                   float pixels_per_sample) {
+  if (trace < 0 || trace >= kTraceCount || !samples) return;
+  const int n = envelope_slots(count);
+  std::vector<EnvelopeSlot>& slots = slots_[trace];
+  const bool fresh = static_cast<int>(slots.size()) != n;
+  if (fresh) slots.assign(n, EnvelopeSlot{0, 0, 0});
+  for (int s = 0; s < n; ++s) {
+    int32_t first, last;
+    envelope_slot_span(s, count, samples_per_pixel, &first, &last);
+    float low = samples[first], high = samples[first];
+    for (int32_t i = first + 1; i < last; ++i) {
+      low = std::fmin(low, samples[i]);
+      high = std::fmax(high, samples[i]);
+    }
+    EnvelopeSlot& slot = slots[s];
+    if (fresh) {
+      slot.x = count <= kTraceColumns ? shrink_column(s, pixels_per_sample) : kTraceLeft + s;
+      slot.low = low;
+      slot.high = high;
+    } else {
+      slot.low = std::fmin(slot.low, low);
+      slot.high = std::fmax(slot.high, high);
+    }
+  }
+}
+
+std::vector<EnvelopeSpan> envelope_spans(const std::vector<EnvelopeSlot>& slots, const RowScale& scale) {
+  std::vector<EnvelopeSpan> spans;
+  spans.reserve(slots.size());
+  // Rows grow downwards: the high value has the smaller row.
+  for (const EnvelopeSlot& s : slots)
+    spans.push_back({s.x, trace_row(s.high, scale), trace_row(s.low, scale)});
+  return spans;
+}
+
+// ---- persistence ----
+
+double persistence_weight(double age_s, double fade_s) {
+  if (std::isinf(fade_s)) return 1;
+  if (age_s <= 0) return 1;
+  if (!(fade_s > 0) || age_s >= fade_s) return 0;
+  return 1 - age_s / fade_s;
+}
+
+namespace {
+
+constexpr int kLayerPixels = kScreenWidth * kScreenHeight;
+
+bool on_screen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+// Calls light(x, y) for every pixel of the line from a to b (both ends
+// included), Bresenham's walk, clipped to the screen by the caller's test.
+template <class Light>
+void walk_line(TracePoint a, TracePoint b, Light&& light) {
+  // Trace rows reach +/-16384: a line that lies wholly above or below the
+  // screen lights nothing, and one that crosses it is walked only between
+  // where it meets the screen's top and bottom rows.
+  if ((a.y < 0 && b.y < 0) || (a.y >= kScreenHeight && b.y >= kScreenHeight)) return;
+  const auto onto_rows = [](TracePoint from, TracePoint to) {
+    const int row = from.y < 0 ? 0 : from.y >= kScreenHeight ? kScreenHeight - 1 : from.y;
+    if (row == from.y) return from;
+    const double along = static_cast<double>(row - from.y) / (to.y - from.y);
+    return TracePoint{static_cast<int>(std::lround(from.x + (to.x - from.x) * along)), row};
+  };
+  a = onto_rows(a, b);
+  b = onto_rows(b, a);
+  int x0 = a.x, y0 = a.y;
+  const int x1 = b.x, y1 = b.y;
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    light(x0, y0);
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+uint8_t blend(uint8_t under, uint8_t over, double weight) {
+  return static_cast<uint8_t>(std::lround(under + (over - under) * weight));
+}
+
+}  // namespace
+
+PersistenceLayer::PersistenceLayer() {
+  for (auto& layer : lit_at_) layer.assign(kLayerPixels, -1.0f);
+}
+
+void PersistenceLayer::clear() {
+  for (auto& layer : lit_at_) std::fill(layer.begin(), layer.end(), -1.0f);
+  origin_set_ = false;
+  pictures_ = 0;
+}
+
+void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double now_s) {
+  if (trace < 0 || trace >= kTraceCount) return;
+  if (!origin_set_) {
+    origin_ = now_s;
+    origin_set_ = true;
+  }
+  const float at = static_cast<float>(std::max(0.0, now_s - origin_));
+  float* layer = lit_at_[trace].data();
+  const auto light = [&](int x, int y) {
+    if (on_screen(x, y)) layer[y * kScreenWidth + x] = at;
+  };
+  const int n = std::min(path.count, kTraceColumns);
+  if (lines && n > 1) {
+    for (int i = 1; i < n; ++i) walk_line(path.points[i - 1], path.points[i], light);
+  } else {
+    for (int i = 0; i < n; ++i) light(path.points[i].x, path.points[i].y);
+  }
+}
+
+bool PersistenceLayer::lit(int trace, int x, int y, double now_s, double fade_s) const {
+  if (trace < 0 || trace >= kTraceCount || !on_screen(x, y) || !origin_set_) return false;
+  const float at = lit_at_[trace][y * kScreenWidth + x];
+  return at >= 0 && persistence_weight(now_s - origin_ - at, fade_s) > 0;
+}
+
+void PersistenceLayer::paint(unsigned char* rgb, const uint32_t colour[kTraceCount], double now_s,
+                             double fade_s) const {
+  if (!origin_set_) return;
+  const double now = now_s - origin_;
+  for (int t = 0; t < kTraceCount; ++t) {
+    const uint8_t r = (colour[t] >> 16) & 0xFF, g = (colour[t] >> 8) & 0xFF, b = colour[t] & 0xFF;
+    const float* layer = lit_at_[t].data();
+    for (int p = 0; p < kLayerPixels; ++p) {
+      if (layer[p] < 0) continue;
+      const double w = persistence_weight(now - layer[p], fade_s);
+      if (w <= 0) continue;
+      unsigned char* px = rgb + 3 * p;
+      px[0] = blend(px[0], r, w);
+      px[1] = blend(px[1], g, w);
+      px[2] = blend(px[2], b, w);
+    }
+  }
+}
+
+// ---- the mode and what it holds ----
+
+void Acquisition::choose(int index) {
+  if (index < 0 || index >= kAcquireChoiceCount) index = 0;
+  if (index == index_) return;
+  index_ = index;
+  clear();
+}
+
+void Acquisition::clear() {
+  average.clear();
+  envelope.clear();
+  persistence.clear();
+}
+
+int Acquisition::pictures() const {
+  switch (choice().mode) {
+    case AcquireMode::average:
+      return average.pictures();
+    case AcquireMode::envelope:
+      return envelope.pictures();
+    case AcquireMode::persistence:
+      return persistence.pictures();
+    case AcquireMode::normal:
+      break;
+  }
+  return 0;
+}
+
+// ---- texts ----
+
+std::string acquire_state_text(const AcquireChoice& choice, int pictures) {
+  if (choice.mode != AcquireMode::average) return {};
+  char text[96];
+  std::snprintf(text, sizeof text, _("Average %d/%d"), pictures, choice.pictures);
+  return text;
+}
+
+std::string acquire_saved_text(const AcquireChoice& choice, int pictures) {
+  char text[128];
+  switch (choice.mode) {
+    case AcquireMode::average:
+      std::snprintf(text, sizeof text, "Average %d of %d", pictures, choice.pictures);
+      return text;
+    case AcquireMode::envelope:
+      std::snprintf(text, sizeof text, "Envelope of %d picture%s", pictures, pictures == 1 ? "" : "s");
+      return text;
+    case AcquireMode::persistence:
+      std::snprintf(text, sizeof text, "%s of %d picture%s; the samples are the newest picture's",
+                    choice.saved, pictures, pictures == 1 ? "" : "s");
+      return text;
+    case AcquireMode::normal:
+      break;
+  }
+  return choice.saved;
+}
