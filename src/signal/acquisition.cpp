@@ -178,9 +178,7 @@ uint8_t blend(uint8_t under, uint8_t over, double weight) {
 
 }  // namespace
 
-PersistenceLayer::PersistenceLayer() {
-  for (auto& layer : lit_at_) layer.assign(kLayerPixels, -1.0f);
-}
+PersistenceLayer::PersistenceLayer() = default;
 
 void PersistenceLayer::clear() {
   for (auto& layer : lit_at_) std::fill(layer.begin(), layer.end(), -1.0f);
@@ -195,6 +193,8 @@ void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double
     origin_set_ = true;
   }
   const float at = static_cast<float>(std::max(0.0, now_s - origin_));
+  // The layers take their memory when persistence is first used.
+  if (lit_at_[trace].empty()) lit_at_[trace].assign(kLayerPixels, -1.0f);
   float* layer = lit_at_[trace].data();
   const auto light = [&](int x, int y) {
     if (on_screen(x, y)) layer[y * kScreenWidth + x] = at;
@@ -209,6 +209,7 @@ void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double
 
 bool PersistenceLayer::lit(int trace, int x, int y, double now_s, double fade_s) const {
   if (trace < 0 || trace >= kTraceCount || !on_screen(x, y) || !origin_set_) return false;
+  if (lit_at_[trace].empty()) return false;
   const float at = lit_at_[trace][y * kScreenWidth + x];
   return at >= 0 && persistence_weight(now_s - origin_ - at, fade_s) > 0;
 }
@@ -219,6 +220,7 @@ void PersistenceLayer::paint(unsigned char* rgb, const uint32_t colour[kTraceCou
   const double now = now_s - origin_;
   for (int t = 0; t < kTraceCount; ++t) {
     const uint8_t r = (colour[t] >> 16) & 0xFF, g = (colour[t] >> 8) & 0xFF, b = colour[t] & 0xFF;
+    if (lit_at_[t].empty()) continue;
     const float* layer = lit_at_[t].data();
     for (int p = 0; p < kLayerPixels; ++p) {
       if (layer[p] < 0) continue;

@@ -149,7 +149,7 @@ double persistence_weight(double age_s, double fade_s);
 
 // The pixels each trace's earlier pictures lit, with the time each was last
 // lit: a picture of the screen, one time per pixel and trace, whatever the
-// persistence time.
+// persistence time (taken when a trace is first marked).
 class PersistenceLayer {
  public:
   PersistenceLayer();
