@@ -95,10 +95,13 @@ void Envelope::add(int trace, const float* samples, int32_t count, float samples
   for (int s = 0; s < n; ++s) {
     int32_t first, last;
     envelope_slot_span(s, count, samples_per_pixel, &first, &last);
+    // Plain comparisons, which the compiler keeps in registers (std::fmin's
+    // NaN rules cost a call a sample); a NaN sample is passed over.
     float low = samples[first], high = samples[first];
     for (int32_t i = first + 1; i < last; ++i) {
-      low = std::fmin(low, samples[i]);
-      high = std::fmax(high, samples[i]);
+      const float v = samples[i];
+      low = v < low ? v : low;
+      high = v > high ? v : high;
     }
     EnvelopeSlot& slot = slots[s];
     if (fresh) {
@@ -172,8 +175,9 @@ void walk_line(TracePoint a, TracePoint b, Light&& light) {
   }
 }
 
-uint8_t blend(uint8_t under, uint8_t over, double weight) {
-  return static_cast<uint8_t>(std::lround(under + (over - under) * weight));
+// `under` moved toward `over` by weight / 256.
+uint8_t blend(int under, int over, int weight) {
+  return static_cast<uint8_t>(under + (((over - under) * weight + 128) >> 8));
 }
 
 }  // namespace
@@ -181,7 +185,10 @@ uint8_t blend(uint8_t under, uint8_t over, double weight) {
 PersistenceLayer::PersistenceLayer() = default;
 
 void PersistenceLayer::clear() {
-  for (auto& layer : lit_at_) std::fill(layer.begin(), layer.end(), -1.0f);
+  for (int t = 0; t < kTraceCount; ++t) {
+    for (int32_t p : lit_pixels_[t]) lit_at_[t][p] = -1.0f;
+    lit_pixels_[t].clear();
+  }
   origin_set_ = false;
   pictures_ = 0;
 }
@@ -196,8 +203,12 @@ void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double
   // The layers take their memory when persistence is first used.
   if (lit_at_[trace].empty()) lit_at_[trace].assign(kLayerPixels, -1.0f);
   float* layer = lit_at_[trace].data();
+  std::vector<int32_t>& lit = lit_pixels_[trace];
   const auto light = [&](int x, int y) {
-    if (on_screen(x, y)) layer[y * kScreenWidth + x] = at;
+    if (!on_screen(x, y)) return;
+    const int32_t p = y * kScreenWidth + x;
+    if (layer[p] < 0) lit.push_back(p);
+    layer[p] = at;
   };
   const int n = std::min(path.count, kTraceColumns);
   if (lines && n > 1) {
@@ -215,22 +226,35 @@ bool PersistenceLayer::lit(int trace, int x, int y, double now_s, double fade_s)
 }
 
 void PersistenceLayer::paint(unsigned char* rgb, const uint32_t colour[kTraceCount], double now_s,
-                             double fade_s) const {
+                             double fade_s) {
   if (!origin_set_) return;
-  const double now = now_s - origin_;
+  const float now = static_cast<float>(now_s - origin_);
+  // persistence_weight in 256ths, without its calls: 256 at age 0, falling
+  // by `per_second` (none when it never fades).
+  const bool fades = !std::isinf(fade_s);
+  if (fades && !(fade_s > 0)) return;
+  const float per_second = fades ? static_cast<float>(256 / fade_s) : 0.0f;
   for (int t = 0; t < kTraceCount; ++t) {
-    const uint8_t r = (colour[t] >> 16) & 0xFF, g = (colour[t] >> 8) & 0xFF, b = colour[t] & 0xFF;
-    if (lit_at_[t].empty()) continue;
-    const float* layer = lit_at_[t].data();
-    for (int p = 0; p < kLayerPixels; ++p) {
-      if (layer[p] < 0) continue;
-      const double w = persistence_weight(now - layer[p], fade_s);
-      if (w <= 0) continue;
+    const int r = (colour[t] >> 16) & 0xFF, g = (colour[t] >> 8) & 0xFF, b = colour[t] & 0xFF;
+    float* layer = lit_at_[t].data();
+    // Only the pixels lit since the last clear are visited; those that have
+    // faded out leave the list, so a fading layer costs what it shows.
+    std::vector<int32_t>& lit = lit_pixels_[t];
+    size_t kept = 0;
+    for (const int32_t p : lit) {
+      const float age = now - layer[p];
+      const int w = age <= 0 ? 256 : static_cast<int>(256.5f - age * per_second);
+      if (w <= 0) {
+        layer[p] = -1.0f;
+        continue;
+      }
+      lit[kept++] = p;
       unsigned char* px = rgb + 3 * p;
       px[0] = blend(px[0], r, w);
       px[1] = blend(px[1], g, w);
       px[2] = blend(px[2], b, w);
     }
+    lit.resize(kept);
   }
 }
 

@@ -166,13 +166,16 @@ class PersistenceLayer {
   // Paints the layer over `rgb` (kScreenWidth x kScreenHeight pixels of
   // three bytes, rows top to bottom, no padding: the background), each lit
   // pixel blended toward its trace's `colour` (0xRRGGBB) by its weight at
-  // `now_s`; C1, then C2, then the math trace on top.
-  void paint(unsigned char* rgb, const uint32_t colour[kTraceCount], double now_s, double fade_s) const;
+  // `now_s`; C1, then C2, then the math trace on top. Pixels that have
+  // faded out at `now_s` are forgotten: `now_s` must not go back.
+  void paint(unsigned char* rgb, const uint32_t colour[kTraceCount], double now_s, double fade_s);
 
  private:
   // Seconds at which a pixel was last lit, relative to origin_; negative:
-  // never since the last clear.
+  // never since the last clear (or faded out).
   std::vector<float> lit_at_[kTraceCount];
+  // The pixels whose lit_at_ is not negative, each once.
+  std::vector<int32_t> lit_pixels_[kTraceCount];
   double origin_ = 0;
   bool origin_set_ = false;
   int pictures_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -312,6 +313,15 @@ TEST(Persistence, EarlierPicturesFadeByAgeAndClearEmpties) {
   EXPECT_FALSE(layer.lit(kTraceC1, kTraceLeft + 50, 100, 11.0, 1.0)) << "faded out after a second";
   EXPECT_TRUE(layer.lit(kTraceC1, kTraceLeft + 50, 200, 11.0, 1.0));
   EXPECT_TRUE(layer.lit(kTraceC1, kTraceLeft + 50, 100, 1e5, kNeverFades)) << "infinite keeps it";
+
+  // Painted after they faded, pixels are forgotten; lit again they are
+  // painted once, at their new age (twice would blend them further).
+  layer.paint(rgb.data(), colours, 12.0, 1.0);
+  layer.mark(kTraceC1, flat_path(100), true, 12.0);
+  std::fill(rgb.begin(), rgb.end(), 0);
+  layer.paint(rgb.data(), colours, 12.5, 1.0);
+  EXPECT_EQ(pixel(kTraceLeft + 50, 100), 0x800000);
+  EXPECT_EQ(pixel(kTraceLeft + 50, 200), 0) << "faded out";
 
   layer.clear();
   EXPECT_EQ(layer.pictures(), 0);
