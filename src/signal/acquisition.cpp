@@ -303,7 +303,8 @@ std::string acquire_saved_text(const AcquireChoice& choice, int pictures) {
       std::snprintf(text, sizeof text, "Average %d of %d", pictures, choice.pictures);
       return text;
     case AcquireMode::envelope:
-      std::snprintf(text, sizeof text, "Envelope of %d picture%s", pictures, pictures == 1 ? "" : "s");
+      std::snprintf(text, sizeof text, "Envelope of %d picture%s; the samples are the newest picture's",
+                    pictures, pictures == 1 ? "" : "s");
       return text;
     case AcquireMode::persistence:
       std::snprintf(text, sizeof text, "%s of %d picture%s; the samples are the newest picture's",

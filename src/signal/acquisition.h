@@ -218,6 +218,7 @@ class Acquisition {
 std::string acquire_state_text(const AcquireChoice& choice, int pictures);
 
 // How a saved file names what its picture is, the same in every language:
-// "Normal", "Average 12 of 16", "Envelope of 37 pictures", "Persistence 2 s
-// of 48 pictures; the samples are the newest picture's".
+// "Normal", "Average 12 of 16", "Envelope of 37 pictures; the samples are
+// the newest picture's", "Persistence 2 s of 48 pictures; the samples are
+// the newest picture's".
 std::string acquire_saved_text(const AcquireChoice& choice, int pictures);

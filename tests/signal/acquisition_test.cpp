@@ -390,8 +390,8 @@ TEST(AcquireChoices, ListAndTexts) {
       {0, 0, "", "Normal"},
       {4, 12, "Average 12/16", "Average 12 of 16"},
       {4, 16, "Average 16/16", "Average 16 of 16"},
-      {9, 1, "", "Envelope of 1 picture"},
-      {9, 37, "", "Envelope of 37 pictures"},
+      {9, 1, "", "Envelope of 1 picture; the samples are the newest picture's"},
+      {9, 37, "", "Envelope of 37 pictures; the samples are the newest picture's"},
       {12, 48, "", "Persistence 2 s of 48 pictures; the samples are the newest picture's"},
       {15, 3, "", "Persistence infinite of 3 pictures; the samples are the newest picture's"},
   };
