@@ -96,7 +96,7 @@ void Envelope::add(int trace, const float* samples, int32_t count, float samples
     int32_t first, last;
     envelope_slot_span(s, count, samples_per_pixel, &first, &last);
     // Plain comparisons, which the compiler keeps in registers (std::fmin's
-    // NaN rules cost a call a sample); a NaN sample is passed over.
+    // NaN rules cost a call a sample); a NaN after the first is passed over.
     float low = samples[first], high = samples[first];
     for (int32_t i = first + 1; i < last; ++i) {
       const float v = samples[i];
@@ -234,6 +234,7 @@ void PersistenceLayer::paint(unsigned char* rgb, const uint32_t colour[kTraceCou
   const bool fades = !std::isinf(fade_s);
   if (fades && !(fade_s > 0)) return;
   const float per_second = fades ? static_cast<float>(256 / fade_s) : 0.0f;
+  const float fade_seconds = static_cast<float>(fade_s);
   for (int t = 0; t < kTraceCount; ++t) {
     const int r = (colour[t] >> 16) & 0xFF, g = (colour[t] >> 8) & 0xFF, b = colour[t] & 0xFF;
     float* layer = lit_at_[t].data();
@@ -243,7 +244,9 @@ void PersistenceLayer::paint(unsigned char* rgb, const uint32_t colour[kTraceCou
     size_t kept = 0;
     for (const int32_t p : lit) {
       const float age = now - layer[p];
-      const int w = age <= 0 ? 256 : static_cast<int>(256.5f - age * per_second);
+      const int w = age <= 0                       ? 256
+                    : fades && age >= fade_seconds ? 0
+                                                   : static_cast<int>(256.5f - age * per_second);
       if (w <= 0) {
         layer[p] = -1.0f;
         continue;
