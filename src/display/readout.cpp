@@ -10,6 +10,7 @@
 #include "core/channel_table.h"
 #include "display/frame.h"
 #include "display/widgets.h"
+#include "signal/acquisition.h"
 #include "signal/i18n.h"
 
 namespace {
@@ -193,6 +194,11 @@ void readout_started() {
 void readout_show(const Picture& p) {
   set_state(p.state, p.view);
   if (!p.looking_back.empty()) set_text("Ltetik", p.looking_back);
+  // An average on the screen says how full it is in the trigger's place.
+  if (p.view == View::Time && p.acquire_pictures > 0) {
+    const std::string filling = acquire_state_text(acquire_choice(p.acquire_choice), p.acquire_pictures);
+    if (!filling.empty()) set_text("Ltetik", filling);
+  }
   // Single's picture stays, and so does one looked back at: what the
   // read-out shows describes it.
   const bool due = schedule.triggered(g_get_monotonic_time()) || measure_next || !p.looking_back.empty();

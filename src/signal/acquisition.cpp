@@ -290,6 +290,20 @@ int Acquisition::pictures() const {
   return 0;
 }
 
+bool same_acquisition_settings(const ScopeSettings& a, const ScopeSettings& b) {
+  if (a.view != b.view || a.rate != b.rate || a.samples_on_screen != b.samples_on_screen ||
+      a.samples_per_pixel != b.samples_per_pixel || a.reference_volts != b.reference_volts ||
+      a.math_function != b.math_function)
+    return false;
+  for (int t = 0; t < kTraceCount; ++t)
+    if (a.pixels_per_volt[t] != b.pixels_per_volt[t] || a.position[t] != b.position[t] ||
+        a.on[t] != b.on[t] || a.points[t] != b.points[t] || a.lines[t] != b.lines[t])
+      return false;
+  const TriggerSettings &p = a.trigger, &q = b.trigger;
+  return p.mode == q.mode && p.channel == q.channel && p.slope == q.slope && p.level_volts == q.level_volts &&
+         p.position_percent == q.position_percent;
+}
+
 // ---- texts ----
 
 std::string acquire_state_text(const AcquireChoice& choice, int pictures) {

@@ -20,6 +20,7 @@
 
 #include "signal/geometry.h"
 #include "signal/i18n.h"
+#include "signal/picture.h"
 #include "signal/trace_map.h"
 #include "signal/traces.h"
 
@@ -209,6 +210,13 @@ class Acquisition {
  private:
   int index_ = 0;
 };
+
+// Whether a picture drawn with `now` may join what the pictures drawn with
+// `before` left: the same view, rate, time base, reference, scales,
+// positions, traces (on, points or lines), math function and trigger. The
+// colours, the cursors, the markers and axes and the spectrum's settings do
+// not count: they change nothing of the samples or where they lie.
+bool same_acquisition_settings(const ScopeSettings& before, const ScopeSettings& now);
 
 // ---- texts ----
 //
