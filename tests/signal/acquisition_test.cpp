@@ -14,6 +14,7 @@
 
 #include "signal/measure.h"
 #include "signal/ring_cell.h"
+#include "signal/taken_with.h"
 
 namespace {
 
@@ -364,6 +365,67 @@ TEST(Persistence, LinesPointsAndTheScreenEdge) {
       EXPECT_FALSE(layer.lit(kTraceC1, kTraceLeft, 40, 0, 1));
     }
   }
+}
+
+// ---- what empties it ----
+
+// Every setting that moves a sample's place on the screen, or which samples
+// are drawn, makes a picture that must not join the earlier ones; the
+// settings that only colour or annotate it do not.
+TEST(AcquireSettings, WhichChangesStartAnew) {
+  ScopeSettings base;
+  base.samples_on_screen = 480;
+  base.samples_per_pixel = 1.6f;
+  base.pixels_per_sample = 0.625f;
+  base.reference_volts = 3;
+  base.rate = 48000;
+  base.on[kTraceC1] = base.lines[kTraceC1] = true;
+  const struct {
+    const char* what;
+    void (*change)(ScopeSettings&);
+    bool same;
+  } cases[] = {
+      {"nothing", [](ScopeSettings&) {}, true},
+      {"the time base", [](ScopeSettings& s) { s.samples_on_screen = 960, s.samples_per_pixel = 3.2f; },
+       false},
+      {"the rate", [](ScopeSettings& s) { s.rate = 44100; }, false},
+      {"the reference", [](ScopeSettings& s) { s.reference_volts = 2; }, false},
+      {"a scale", [](ScopeSettings& s) { s.pixels_per_volt[kTraceC2] = 15; }, false},
+      {"a position", [](ScopeSettings& s) { s.position[kTraceMath] = -4; }, false},
+      {"a trace on", [](ScopeSettings& s) { s.on[kTraceC2] = true; }, false},
+      {"points for lines", [](ScopeSettings& s) { s.points[kTraceC1] = true, s.lines[kTraceC1] = false; },
+       false},
+      {"the math function", [](ScopeSettings& s) { s.math_function = MathFunction::minus_c2; }, false},
+      {"the trigger's mode", [](ScopeSettings& s) { s.trigger.mode = TriggerMode::automatic; }, false},
+      {"the trigger's channel", [](ScopeSettings& s) { s.trigger.channel = 1; }, false},
+      {"the trigger's edge", [](ScopeSettings& s) { s.trigger.slope = TriggerSlope::falling; }, false},
+      {"the trigger's level", [](ScopeSettings& s) { s.trigger.level_volts = 0.1; }, false},
+      {"the trigger's position", [](ScopeSettings& s) { s.trigger.position_percent = 50; }, false},
+      {"the view", [](ScopeSettings& s) { s.view = View::XY; }, false},
+      {"the zero markers and axes", [](ScopeSettings& s) { s.zero_markers = s.zero_axes = true; }, true},
+      {"the cursors", [](ScopeSettings& s) { s.cursor_mode = CursorMode::Both; }, true},
+      {"the spectrum's settings", [](ScopeSettings& s) { s.spectrum.points = 1024; }, true},
+      {"the scale's text alone", [](ScopeSettings& s) { s.volts_per_div[kTraceC1] = "1 V/Div"; }, true},
+  };
+  for (const auto& c : cases) {
+    ScopeSettings now = base;
+    c.change(now);
+    EXPECT_EQ(same_acquisition_settings(base, now), c.same) << c.what;
+  }
+}
+
+// A saved picture names its mode only in the time view and not in Normal.
+TEST(AcquireSettings, SavedPictureNamesItsMode) {
+  Picture p;
+  p.valid = true;
+  p.acquire_choice = 4;
+  p.acquire_pictures = 12;
+  EXPECT_EQ(picture_taken_with(p, "now").acquire, "Average 12 of 16");
+  p.view = View::Spectrum;
+  EXPECT_EQ(picture_taken_with(p, "now").acquire, "");
+  p.view = View::Time;
+  p.acquire_choice = 0;
+  EXPECT_EQ(picture_taken_with(p, "now").acquire, "");
 }
 
 // ---- choices and texts ----
