@@ -99,6 +99,11 @@ TEST_F(AcquireTest, AverageOfTwoShowsTheMeanAndCountsIt) {
   tick();
   EXPECT_EQ(test::label_text("Ltetik"), "Average 2/2");
   EXPECT_NEAR(last_picture_samples().trace[kTraceC1][24], 0.4375, 1e-6);
+
+  // Stopped, the average stays on the screen and the read-out says so.
+  bDurdur = 1;
+  EXPECT_FALSE(TimeOutFunc(nullptr));
+  EXPECT_EQ(test::label_text("Ltetik"), "Average 2/2");
 }
 
 // A tick that finds the same trigger point again adds nothing, and Auto's
