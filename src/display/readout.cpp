@@ -103,7 +103,11 @@ bool running_with_every_channel_off() {
 void show_average_state(const Picture& p) {
   if (!p.valid || p.view != View::Time || p.acquire_pictures == 0) return;
   const std::string filling = acquire_state_text(acquire_choice(p.acquire_choice), p.acquire_pictures);
-  if (!filling.empty()) set_text("Ltetik", filling);
+  if (filling.empty()) return;
+  set_text("Ltetik", filling);
+  // No state's text: the next state sets its own again.
+  static const char kAverageShown[] = "\x01";
+  shown_state_text = kAverageShown;
 }
 
 void set_state(TriggerState state, View view) {

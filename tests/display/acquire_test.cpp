@@ -100,6 +100,14 @@ TEST_F(AcquireTest, AverageOfTwoShowsTheMeanAndCountsIt) {
   EXPECT_EQ(test::label_text("Ltetik"), "Average 2/2");
   EXPECT_NEAR(last_picture_samples().trace[kTraceC1][24], 0.4375, 1e-6);
 
+  // Normal says what the trigger did again.
+  display_test::set_combo("CBAcquire", 0);
+  tick();
+  EXPECT_EQ(test::label_text("Ltetik"), "");
+  display_test::set_combo("CBAcquire", kAverage2);
+  tick();
+  tick();
+
   // Stopped, the average stays on the screen and the read-out says so.
   bDurdur = 1;
   EXPECT_FALSE(TimeOutFunc(nullptr));
