@@ -24,6 +24,7 @@ bool settings_known = false;
 int32_t added_start = 0;
 uint64_t added_first = 0;
 uint64_t added_clears = 0;
+int32_t added_trigger_offset = 0;
 bool added_any = false;
 
 // Seconds (monotonic) of the last tick that found a picture: persistence
@@ -126,6 +127,9 @@ void take_average(Picture& p) {
   }
   p.copied = true;
   p.lost = false;
+  // Its time 0 is the triggered pictures' trigger point, also under an
+  // untriggered picture of Auto.
+  p.trigger_offset = added_trigger_offset;
 }
 
 bool read_background() {
@@ -191,6 +195,7 @@ void acquire_picture(Picture& p, bool tick) {
     added_start = p.start;
     added_first = first;
     added_clears = p.clears;
+    added_trigger_offset = p.trigger_offset;
   }
   p.acquire_pictures = held.pictures();
   if (choice.mode == AcquireMode::average) take_average(p);
