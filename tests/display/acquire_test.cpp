@@ -132,6 +132,25 @@ TEST_F(AcquireTest, OnlyNewTriggeredPicturesEnterTheAverage) {
   EXPECT_EQ(last_picture().acquire_pictures, 0);
 }
 
+// Auto running free with an average held shows the average, its time 0
+// still the triggered pictures' trigger point.
+TEST_F(AcquireTest, AnAverageUnderAutoKeepsItsTriggerPoint) {
+  display_test::set_combo("CBTkip", 2);    // Auto
+  display_test::set_combo("CBTkonum", 2);  // the trigger point at 50 %
+  display_test::set_combo("CBAcquire", kAverage2);
+  start_refresh_timer();
+  tick();
+  tick();
+  ASSERT_EQ(test::label_text("Ltetik"), "Average 2/2");
+  ASSERT_EQ(last_picture().trigger_offset, 240);
+  display_test::fill_rings([](int32_t) { return 0.0f; }, [](int32_t) { return 0.0f; });
+  g_usleep(150000);  // Auto free-runs once nothing triggered for 100 ms
+  tick();
+  EXPECT_EQ(last_picture().state, TriggerState::free_running);
+  EXPECT_EQ(last_picture().acquire_pictures, 2);
+  EXPECT_EQ(last_picture().trigger_offset, 240);
+}
+
 // Clear, and every change of what a picture is drawn with, empty the
 // average: the next picture is the first of a new one.
 TEST_F(AcquireTest, ClearAndSettingChangesStartTheAverageAnew) {
