@@ -4,10 +4,12 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/backgrounds.h"
 #include "display/frame.h"
 #include "display/plot.h"
 #include "display/widgets.h"
 #include "signal/measure.h"
+#include "signal/scale_tables.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ std::vector<float> copied[kTraceCount];
 
 // The background as RGB, for blending persistence into it; read back once
 // per background pixmap.
-GdkPixmap* background_read = nullptr;
+GdkPixmap* background_read = nullptr;  // the choice (APaktif) it was read for
+ScreenGeometry background_at;
 std::vector<unsigned char> background_rgb;
 std::vector<unsigned char> screen_rgb;
 
@@ -55,13 +58,23 @@ RowScale row_scale(const ScopeSettings& s, int trace) {
   return RowScale{static_cast<float>(s.reference_volts), s.pixels_per_volt[trace], s.position[trace]};
 }
 
+// The time base on the picture's screen, as the time view draws it: the
+// settings' own on the start-up screen, the same N over the columns of
+// another.
+TimeBase time_base(const ScopeSettings& s) {
+  if (s.screen == kStartScreen)
+    return TimeBase{s.samples_on_screen, s.pixels_per_sample, s.samples_per_pixel};
+  return time_base_on_columns(s.samples_on_screen, s.screen.trace_columns());
+}
+
 // The points of a trace as the time view maps them, from sample(index).
 template <class SampleAt>
 void map_trace(const ScopeSettings& s, int trace, int32_t start, SampleAt&& sample, TracePath* path) {
-  if (s.samples_on_screen > kTraceColumns)
-    map_expand(sample, s.samples_per_pixel, row_scale(s, trace), start, path);
+  const TimeBase tb = time_base(s);
+  if (s.samples_on_screen > s.screen.trace_columns())
+    map_expand(sample, tb.samples_per_pixel, row_scale(s, trace), start, path, s.screen);
   else
-    map_shrink(sample, s.samples_on_screen, s.pixels_per_sample, row_scale(s, trace), start, path);
+    map_shrink(sample, s.samples_on_screen, tb.pixels_per_sample, row_scale(s, trace), start, path, s.screen);
 }
 
 void copy_out(const Picture& p, const bool want[kTraceCount]) {
@@ -83,13 +96,16 @@ void add(const Picture& p, const AcquireChoice& choice) {
       held.average.add(copied[kTraceC1].data(), copied[kTraceC2].data(), p.count, choice.pictures);
       break;
     }
-    case AcquireMode::envelope:
+    case AcquireMode::envelope: {
       copy_out(p, p.on);
+      const TimeBase tb = time_base(s);
       for (int t = 0; t < kTraceCount; ++t)
         if (p.on[t])
-          held.envelope.add(t, copied[t].data(), p.count, s.samples_per_pixel, s.pixels_per_sample);
+          held.envelope.add(t, copied[t].data(), p.count, tb.samples_per_pixel, tb.pixels_per_sample,
+                            s.screen);
       held.envelope.picture_added();
       break;
+    }
     case AcquireMode::persistence:
       for (int t = 0; t < kTraceCount; ++t) {
         if (!p.on[t] || !(s.points[t] || s.lines[t])) continue;
@@ -100,7 +116,7 @@ void add(const Picture& p, const AcquireChoice& choice) {
         else
           map_trace(
               s, t, p.start, [ring = *kChannels[t].ring](int32_t i) { return ring_get(ring, i); }, &path);
-        held.persistence.mark(t, path, s.lines[t], picture_time);
+        held.persistence.mark(t, path, s.lines[t], picture_time, s.screen);
       }
       held.persistence.picture_added();
       break;
@@ -132,27 +148,33 @@ void take_average(Picture& p) {
   p.trigger_offset = added_trigger_offset;
 }
 
-bool read_background() {
-  if (!APaktif) return false;
-  if (background_read == APaktif && !background_rgb.empty()) return true;
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, APaktif, nullptr, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+// The background of screen `g` as RGB (kept per background choice and size).
+bool read_background(const ScreenGeometry& g) {
+  GdkPixmap* background = screen_background();
+  if (!background || !APaktif) return false;
+  if (background_read == APaktif && background_at == g && !background_rgb.empty()) return true;
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(background, &width, &height);
+  if (width != g.width() || height != g.height()) return false;
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, background, nullptr, 0, 0, 0, 0, width, height);
   if (!pixbuf) return false;
   const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
   const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  background_rgb.resize(kScreenWidth * kScreenHeight * 3);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
+  background_rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
       for (int c = 0; c < 3; ++c)
-        background_rgb[(y * kScreenWidth + x) * 3 + c] = pixels[y * stride + x * channels + c];
+        background_rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = pixels[y * stride + x * channels + c];
   g_object_unref(pixbuf);
   background_read = APaktif;
+  background_at = g;
   return true;
 }
 
 void draw_envelope(const Picture& p, int trace) {
   const ScopeSettings& s = p.settings;
-  const std::vector<EnvelopeSpan> spans = envelope_spans(held.envelope.slots(trace), row_scale(s, trace));
+  const std::vector<EnvelopeSpan> spans =
+      envelope_spans(held.envelope.slots(trace), row_scale(s, trace), s.screen);
   GdkGC* gc = *kChannels[trace].gc;
   if (s.lines[trace] && spans.size() > 1) {
     // The band: along the highs, back along the lows.
@@ -205,14 +227,16 @@ bool acquisition_repaints() { return held.choice().mode != AcquireMode::normal; 
 
 void paint_persistence(const Picture& p) {
   if (p.acquire_choice != held.chosen() || held.choice().mode != AcquireMode::persistence ||
-      held.persistence.pictures() == 0 || !Ipixmap || !gck1 || !read_background())
+      held.persistence.pictures() == 0 || !Ipixmap || !gck1 ||
+      held.persistence.geometry() != p.settings.screen || !read_background(p.settings.screen))
     return;
+  const ScreenGeometry& g = p.settings.screen;
   screen_rgb = background_rgb;
   const uint32_t colours[kTraceCount] = {trace_colour(kTraceC1), trace_colour(kTraceC2),
                                          trace_colour(kTraceMath)};
   held.persistence.paint(screen_rgb.data(), colours, picture_time, held.choice().fade_s);
-  gdk_draw_rgb_image(Ipixmap, gck1, 0, 0, kScreenWidth, kScreenHeight, GDK_RGB_DITHER_NONE, screen_rgb.data(),
-                     kScreenWidth * 3);
+  gdk_draw_rgb_image(Ipixmap, gck1, 0, 0, g.width(), g.height(), GDK_RGB_DITHER_NONE, screen_rgb.data(),
+                     g.width() * 3);
 }
 
 bool paint_acquired_trace(const Picture& p, int trace) {

@@ -59,13 +59,14 @@ void RunningAverage::add(const float* c1, const float* c2, int32_t count, int li
 
 // ---- envelope ----
 
-int envelope_slots(int32_t count) {
+int envelope_slots(int32_t count, const ScreenGeometry& g) {
   if (count <= 0) return 0;
-  return count < kTraceColumns ? count : kTraceColumns;
+  return count < g.trace_columns() ? count : g.trace_columns();
 }
 
-void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_t* first, int32_t* last) {
-  if (count <= kTraceColumns) {
+void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_t* first, int32_t* last,
+                        const ScreenGeometry& g) {
+  if (count <= g.trace_columns()) {
     *first = slot;
     *last = slot + 1;
     return;
@@ -74,7 +75,7 @@ void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_
   // expand_offset(c); the samples up to the next column's belong to it, and
   // the last column takes the rest of the window.
   const int32_t from = std::min<int32_t>(expand_offset(slot, samples_per_pixel), count - 1);
-  int32_t to = slot + 1 < kTraceColumns ? expand_offset(slot + 1, samples_per_pixel) : count;
+  int32_t to = slot + 1 < g.trace_columns() ? expand_offset(slot + 1, samples_per_pixel) : count;
   to = std::min(std::max(to, from + 1), count);
   *first = from;
   *last = to;
@@ -86,15 +87,15 @@ void Envelope::clear() {
 }
 
 void Envelope::add(int trace, const float* samples, int32_t count, float samples_per_pixel,
-                   float pixels_per_sample) {
+                   float pixels_per_sample, const ScreenGeometry& g) {
   if (trace < 0 || trace >= kTraceCount || !samples) return;
-  const int n = envelope_slots(count);
+  const int n = envelope_slots(count, g);
   std::vector<EnvelopeSlot>& slots = slots_[trace];
   const bool fresh = static_cast<int>(slots.size()) != n;
   if (fresh) slots.assign(n, EnvelopeSlot{0, 0, 0});
   for (int s = 0; s < n; ++s) {
     int32_t first, last;
-    envelope_slot_span(s, count, samples_per_pixel, &first, &last);
+    envelope_slot_span(s, count, samples_per_pixel, &first, &last, g);
     // Plain comparisons, which the compiler keeps in registers (std::fmin's
     // NaN rules cost a call a sample); a NaN after the first is passed over.
     float low = samples[first], high = samples[first];
@@ -105,7 +106,7 @@ void Envelope::add(int trace, const float* samples, int32_t count, float samples
     }
     EnvelopeSlot& slot = slots[s];
     if (fresh) {
-      slot.x = count <= kTraceColumns ? shrink_column(s, pixels_per_sample) : kTraceLeft + s;
+      slot.x = count <= g.trace_columns() ? shrink_column(s, pixels_per_sample, g) : g.trace_left() + s;
       slot.low = low;
       slot.high = high;
     } else {
@@ -115,12 +116,13 @@ void Envelope::add(int trace, const float* samples, int32_t count, float samples
   }
 }
 
-std::vector<EnvelopeSpan> envelope_spans(const std::vector<EnvelopeSlot>& slots, const RowScale& scale) {
+std::vector<EnvelopeSpan> envelope_spans(const std::vector<EnvelopeSlot>& slots, const RowScale& scale,
+                                         const ScreenGeometry& g) {
   std::vector<EnvelopeSpan> spans;
   spans.reserve(slots.size());
   // Rows grow downwards: the high value has the smaller row.
   for (const EnvelopeSlot& s : slots)
-    spans.push_back({s.x, trace_row(s.high, scale), trace_row(s.low, scale)});
+    spans.push_back({s.x, trace_row(s.high, scale, g), trace_row(s.low, scale, g)});
   return spans;
 }
 
@@ -135,20 +137,16 @@ double persistence_weight(double age_s, double fade_s) {
 
 namespace {
 
-constexpr int kLayerPixels = kScreenWidth * kScreenHeight;
-
-bool on_screen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
 // Calls light(x, y) for every pixel of the line from a to b (both ends
 // included), Bresenham's walk, clipped to the screen by the caller's test.
 template <class Light>
-void walk_line(TracePoint a, TracePoint b, Light&& light) {
+void walk_line(TracePoint a, TracePoint b, int height, Light&& light) {
   // Trace rows reach +/-16384: a line that lies wholly above or below the
   // screen lights nothing, and one that crosses it is walked only between
   // where it meets the screen's top and bottom rows.
-  if ((a.y < 0 && b.y < 0) || (a.y >= kScreenHeight && b.y >= kScreenHeight)) return;
-  const auto onto_rows = [](TracePoint from, TracePoint to) {
-    const int row = from.y < 0 ? 0 : from.y >= kScreenHeight ? kScreenHeight - 1 : from.y;
+  if ((a.y < 0 && b.y < 0) || (a.y >= height && b.y >= height)) return;
+  const auto onto_rows = [height](TracePoint from, TracePoint to) {
+    const int row = from.y < 0 ? 0 : from.y >= height ? height - 1 : from.y;
     if (row == from.y) return from;
     const double along = static_cast<double>(row - from.y) / (to.y - from.y);
     return TracePoint{static_cast<int>(std::lround(from.x + (to.x - from.x) * along)), row};
@@ -193,26 +191,38 @@ void PersistenceLayer::clear() {
   pictures_ = 0;
 }
 
-void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double now_s) {
+bool PersistenceLayer::on_screen(int x, int y) const {
+  return x >= 0 && x < geometry_.width() && y >= 0 && y < geometry_.height();
+}
+
+void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double now_s,
+                            const ScreenGeometry& g) {
   if (trace < 0 || trace >= kTraceCount) return;
+  // Another screen size: nothing lit before lies where it did.
+  if (g != geometry_) {
+    clear();
+    for (auto& layer : lit_at_) layer.clear();
+    geometry_ = g;
+  }
   if (!origin_set_) {
     origin_ = now_s;
     origin_set_ = true;
   }
   const float at = static_cast<float>(std::max(0.0, now_s - origin_));
   // The layers take their memory when persistence is first used.
-  if (lit_at_[trace].empty()) lit_at_[trace].assign(kLayerPixels, -1.0f);
+  const int width = geometry_.width();
+  if (lit_at_[trace].empty()) lit_at_[trace].assign(static_cast<size_t>(width) * geometry_.height(), -1.0f);
   float* layer = lit_at_[trace].data();
   std::vector<int32_t>& lit = lit_pixels_[trace];
   const auto light = [&](int x, int y) {
     if (!on_screen(x, y)) return;
-    const int32_t p = y * kScreenWidth + x;
+    const int32_t p = y * width + x;
     if (layer[p] < 0) lit.push_back(p);
     layer[p] = at;
   };
-  const int n = std::min(path.count, kTraceColumns);
+  const int n = std::min(path.count, kMaxTraceColumns);
   if (lines && n > 1) {
-    for (int i = 1; i < n; ++i) walk_line(path.points[i - 1], path.points[i], light);
+    for (int i = 1; i < n; ++i) walk_line(path.points[i - 1], path.points[i], geometry_.height(), light);
   } else {
     for (int i = 0; i < n; ++i) light(path.points[i].x, path.points[i].y);
   }
@@ -221,7 +231,7 @@ void PersistenceLayer::mark(int trace, const TracePath& path, bool lines, double
 bool PersistenceLayer::lit(int trace, int x, int y, double now_s, double fade_s) const {
   if (trace < 0 || trace >= kTraceCount || !on_screen(x, y) || !origin_set_) return false;
   if (lit_at_[trace].empty()) return false;
-  const float at = lit_at_[trace][y * kScreenWidth + x];
+  const float at = lit_at_[trace][static_cast<size_t>(y) * geometry_.width() + x];
   return at >= 0 && persistence_weight(now_s - origin_ - at, fade_s) > 0;
 }
 
@@ -291,9 +301,9 @@ int Acquisition::pictures() const {
 }
 
 bool same_acquisition_settings(const ScopeSettings& a, const ScopeSettings& b) {
-  if (a.view != b.view || a.rate != b.rate || a.samples_on_screen != b.samples_on_screen ||
-      a.samples_per_pixel != b.samples_per_pixel || a.reference_volts != b.reference_volts ||
-      a.math_function != b.math_function)
+  if (a.view != b.view || a.screen != b.screen || a.rate != b.rate ||
+      a.samples_on_screen != b.samples_on_screen || a.samples_per_pixel != b.samples_per_pixel ||
+      a.reference_volts != b.reference_volts || a.math_function != b.math_function)
     return false;
   for (int t = 0; t < kTraceCount; ++t)
     if (a.pixels_per_volt[t] != b.pixels_per_volt[t] || a.position[t] != b.position[t] ||

@@ -109,17 +109,21 @@ struct EnvelopeSlot {
 };
 
 // Samples offset `first` .. `last` - 1 of a picture of `count` samples fall
-// into slot `slot` (0 .. envelope_slots(count) - 1).
-int envelope_slots(int32_t count);
-void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_t* first, int32_t* last);
+// into slot `slot` (0 .. envelope_slots(count) - 1) of screen `g`, whose
+// time base gives `samples_per_pixel`.
+int envelope_slots(int32_t count, const ScreenGeometry& g = kStartScreen);
+void envelope_slot_span(int slot, int32_t count, float samples_per_pixel, int32_t* first, int32_t* last,
+                        const ScreenGeometry& g = kStartScreen);
 
 class Envelope {
  public:
   void clear();
   // Adds one trace's samples of a picture (`count` samples, drawn at
-  // `samples_per_pixel` and `pixels_per_sample`). A trace's picture of
-  // another length than it held starts it anew.
-  void add(int trace, const float* samples, int32_t count, float samples_per_pixel, float pixels_per_sample);
+  // `samples_per_pixel` and `pixels_per_sample` on screen `g`). A trace's
+  // picture of another length than it held starts it anew (the caller
+  // clears it for another screen).
+  void add(int trace, const float* samples, int32_t count, float samples_per_pixel, float pixels_per_sample,
+           const ScreenGeometry& g = kStartScreen);
   // One more picture has been added (for the count the read-out and the
   // saved files give).
   void picture_added() { ++pictures_; }
@@ -139,7 +143,8 @@ struct EnvelopeSpan {
   int top;
   int bottom;
 };
-std::vector<EnvelopeSpan> envelope_spans(const std::vector<EnvelopeSlot>& slots, const RowScale& scale);
+std::vector<EnvelopeSpan> envelope_spans(const std::vector<EnvelopeSlot>& slots, const RowScale& scale,
+                                         const ScreenGeometry& g = kStartScreen);
 
 // ---- persistence ----
 //
@@ -157,14 +162,18 @@ class PersistenceLayer {
   void clear();
   // Lights the pixels of `path` for `trace` at `now_s` (seconds on any
   // steady clock): in lines mode the lines joining its points, otherwise
-  // the points. Pixels off the screen are left out.
-  void mark(int trace, const TracePath& path, bool lines, double now_s);
+  // the points. Pixels off the screen (`g`) are left out; a path on another
+  // screen than the layer's empties the layer first.
+  void mark(int trace, const TracePath& path, bool lines, double now_s,
+            const ScreenGeometry& g = kStartScreen);
+  // The screen the layer covers.
+  const ScreenGeometry& geometry() const { return geometry_; }
   // One more picture has been marked.
   void picture_added() { ++pictures_; }
   int pictures() const { return pictures_; }
   // Whether the pixel at (x, y) shows `trace` with any weight at `now_s`.
   bool lit(int trace, int x, int y, double now_s, double fade_s) const;
-  // Paints the layer over `rgb` (kScreenWidth x kScreenHeight pixels of
+  // Paints the layer over `rgb` (geometry().width() x height() pixels of
   // three bytes, rows top to bottom, no padding: the background), each lit
   // pixel blended toward its trace's `colour` (0xRRGGBB) by its weight at
   // `now_s`; C1, then C2, then the math trace on top. Pixels that have
@@ -177,6 +186,8 @@ class PersistenceLayer {
   std::vector<float> lit_at_[kTraceCount];
   // The pixels whose lit_at_ is not negative, each once.
   std::vector<int32_t> lit_pixels_[kTraceCount];
+  ScreenGeometry geometry_ = kStartScreen;
+  bool on_screen(int x, int y) const;
   double origin_ = 0;
   bool origin_set_ = false;
   int pictures_ = 0;
@@ -212,8 +223,9 @@ class Acquisition {
 };
 
 // Whether a picture drawn with `now` may join what the pictures drawn with
-// `before` left: the same view, rate, time base, reference, scales,
-// positions, traces (on, points or lines), math function and trigger. The
+// `before` left: the same view, screen size, rate, time base, reference,
+// scales, positions, traces (on, points or lines), math function and
+// trigger. The
 // colours, the cursors, the markers and axes and the spectrum's settings do
 // not count: they change nothing of the samples or where they lie.
 bool same_acquisition_settings(const ScopeSettings& before, const ScopeSettings& now);

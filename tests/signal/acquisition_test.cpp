@@ -186,23 +186,24 @@ TEST(RunningAverage, NoiseFallsWithTheRootOfN) {
 // The slots of every length the time bases give cover every sample of the
 // window once, left to right, one slot per column.
 TEST(Envelope, SlotsCoverTheWindowOnceInOrder) {
-  for (int32_t count : {1, 2, 100, 300, 301, 441, 600, 4800, 96000}) {
-    SCOPED_TRACE(count);
-    const float spp = static_cast<float>(count) / kTraceColumns;
-    const int slots = envelope_slots(count);
-    ASSERT_EQ(slots, std::min(count, kTraceColumns));
-    int32_t next = 0;
-    for (int s = 0; s < slots; ++s) {
-      int32_t first, last;
-      envelope_slot_span(s, count, spp, &first, &last);
-      ASSERT_LT(first, last) << "slot " << s << " is empty";
-      // Expanded, columns 0 and 1 both show the first sample.
-      ASSERT_LE(first, next) << "slot " << s << " leaves a gap";
-      ASSERT_GE(first, next - 1) << "slot " << s;
-      next = last;
+  for (const ScreenGeometry g : {kStartScreen, screen_for_trace_size(600)})
+    for (int32_t count : {1, 2, 100, 300, 301, 441, 600, 601, 4800, 96000}) {
+      SCOPED_TRACE(testing::Message() << count << " samples on " << g.trace_columns() << " columns");
+      const float spp = static_cast<float>(count) / g.trace_columns();
+      const int slots = envelope_slots(count, g);
+      ASSERT_EQ(slots, std::min(count, g.trace_columns()));
+      int32_t next = 0;
+      for (int s = 0; s < slots; ++s) {
+        int32_t first, last;
+        envelope_slot_span(s, count, spp, &first, &last, g);
+        ASSERT_LT(first, last) << "slot " << s << " is empty";
+        // Expanded, columns 0 and 1 both show the first sample.
+        ASSERT_LE(first, next) << "slot " << s << " leaves a gap";
+        ASSERT_GE(first, next - 1) << "slot " << s;
+        next = last;
+      }
+      EXPECT_EQ(next, count);
     }
-    EXPECT_EQ(next, count);
-  }
 }
 
 // A sine whose amplitude wobbles by 5 % leaves a band 10 % of the amplitude
@@ -402,6 +403,7 @@ TEST(AcquireSettings, WhichChangesStartAnew) {
       {"the trigger's level", [](ScopeSettings& s) { s.trigger.level_volts = 0.1; }, false},
       {"the trigger's position", [](ScopeSettings& s) { s.trigger.position_percent = 50; }, false},
       {"the view", [](ScopeSettings& s) { s.view = View::XY; }, false},
+      {"the screen's size", [](ScopeSettings& s) { s.screen = screen_for_trace_size(600); }, false},
       {"the zero markers and axes", [](ScopeSettings& s) { s.zero_markers = s.zero_axes = true; }, true},
       {"the cursors", [](ScopeSettings& s) { s.cursor_mode = CursorMode::Both; }, true},
       {"the spectrum's settings", [](ScopeSettings& s) { s.spectrum.points = 1024; }, true},
@@ -426,6 +428,26 @@ TEST(AcquireSettings, SavedPictureNamesItsMode) {
   p.view = View::Time;
   p.acquire_choice = 0;
   EXPECT_EQ(picture_taken_with(p, "now").acquire, "");
+}
+
+// A layer of a larger screen covers it; a path on another screen than the
+// layer's starts it anew.
+TEST(Persistence, TheLayerCoversTheScreenItMarks) {
+  const ScreenGeometry big = screen_for_trace_size(600);
+  TracePath path;
+  path.count = 2;
+  path.points[0] = {big.trace_left(), big.bottom()};
+  path.points[1] = {big.trace_right(), big.bottom()};
+  PersistenceLayer layer;
+  layer.mark(kTraceC1, path, true, 0, big);
+  EXPECT_EQ(layer.geometry(), big);
+  EXPECT_TRUE(layer.lit(kTraceC1, big.trace_right(), big.bottom(), 0, kNeverFades));
+  EXPECT_FALSE(layer.lit(kTraceC1, big.trace_right(), big.bottom() + 1, 0, kNeverFades));
+  layer.mark(kTraceC2, flat_path(100), true, 0);
+  EXPECT_EQ(layer.geometry(), kStartScreen);
+  EXPECT_FALSE(layer.lit(kTraceC1, kTraceLeft + 10, kScreenHeight - 1, 0, kNeverFades))
+      << "the big screen's gone";
+  EXPECT_TRUE(layer.lit(kTraceC2, kTraceLeft + 10, 100, 0, kNeverFades));
 }
 
 // ---- choices and texts ----
