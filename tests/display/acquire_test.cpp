@@ -12,6 +12,7 @@
 
 #include "display/frame.h"
 #include "display/refresh.h"
+#include "display/screen.h"
 #include "display_fixture.h"
 #include "signal/taken_with.h"
 
@@ -234,6 +235,24 @@ TEST_F(AcquireTest, InfinitePersistenceKeepsBothAmplitudesUntilCleared) {
   gtk_button_clicked(GTK_BUTTON(test::widget("BAcquireClear")));
   tick();
   EXPECT_NE(lit(kPeakColumn, kHighPeakRow), lit(kPeakColumn, kLowPeakRow)) << "only the newest amplitude";
+}
+
+// On a 600-pixel screen persistence keeps both amplitudes at that
+// resolution: at 1.25 columns a sample, the peak (offset 24) on column
+// 40 + 30, the rows 301 - 0.625 * 180 and 301 - 0.375 * 180.
+TEST_F(AcquireTest, PersistenceOnALargerScreen) {
+  change_screen_size(ScreenGeometry{60});
+  display_test::set_combo("CBAcquire", kPersistenceInfinite);
+  tick();
+  tick();
+  const ScreenGeometry g{60};
+  GdkPixbuf* screen = test::read_back(Ipixmap, g.width(), g.height());
+  EXPECT_EQ(test::pixel(screen, 70, 188), kOrange);
+  EXPECT_EQ(test::pixel(screen, 70, 233), kOrange);
+  g_object_unref(screen);
+  change_screen_size(kStartScreen);
+  tick();
+  EXPECT_EQ(time_acquisition().pictures(), 1) << "a change of size starts it anew";
 }
 
 // A fading persistence: an earlier picture shows blended toward the
