@@ -156,11 +156,11 @@ TEST(RunningAverage, PicturesFromAWindowThatWrapsTheRing) {
 // and a running average that goes on past N keeps it there.
 TEST(RunningAverage, NoiseFallsWithTheRootOfN) {
   const int32_t n = 480;
-  unsigned seed = 12345;
-  const auto noise = [&seed] {
+  unsigned lcg = 12345;
+  const auto noise = [&lcg] {
     // Uniform on [-sqrt(3), sqrt(3)]: variance 1.
-    seed = seed * 1103515245u + 12345u;
-    return (static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f * 2 - 1) * 1.7320508f;
+    lcg = lcg * 1103515245u + 12345u;
+    return (static_cast<float>((lcg >> 8) & 0xFFFF) / 65535.0f * 2 - 1) * 1.7320508f;
   };
   for (const auto& [limit, pictures, least_fall] :
        {std::tuple{16, 16, 3.6}, std::tuple{64, 64, 7.0}, std::tuple{16, 200, 3.2}}) {
