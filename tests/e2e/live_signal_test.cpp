@@ -1550,7 +1550,7 @@ class NoisySine : public TriggerModes {
     run("combo CBAcquire " + std::to_string(entry));
     start_capture();
     if (full.empty())
-      wait_frames(3);
+      wait_pictures(3);
     else
       EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", full}}, 120), "");
     run("click Bdur");
@@ -1611,11 +1611,11 @@ TEST_F(LiveScope, ATimeBaseChangeStartsTheAverageAnew) {
   start_capture();
   for (int i = 0; i < 600 && average_count(app_) < 20; ++i) sleep_ms(50);
   ASSERT_GE(average_count(app_), 20);
-  const unsigned long before = frames();
+  const unsigned long before = pictures();
   run("combo CBZolcek 6");
-  ASSERT_TRUE(wait_frames(1));
+  ASSERT_TRUE(wait_pictures(1));
   const int count = average_count(app_);
-  const unsigned long made = frames() - before;
+  const unsigned long made = pictures() - before;
   EXPECT_GE(count, 1);
   EXPECT_LE(static_cast<unsigned long>(count), made) << "pictures counted from before the change";
 }
@@ -1643,14 +1643,14 @@ TEST_F(AlternatingAmplitude, InfinitePersistenceShowsBothAndClearEmptiesIt) {
   run("set-active CHBornekkaydet 1");
   run("combo CBAcquire 15");  // Persistence infinite
   start_capture();
-  ASSERT_TRUE(wait_frames(30));  // more than a second of pictures
+  ASSERT_TRUE(wait_pictures(30));  // more than a second of them
   EXPECT_GE(columns_with_both(screen()), 5) << "both amplitudes stay on the screen";
 
-  const unsigned long before = frames();
+  const unsigned long before = pictures();
   run("click BAcquireClear");
-  ASSERT_TRUE(wait_frames(1));
+  ASSERT_TRUE(wait_pictures(1));
   run("click Bdur");
-  const unsigned long made = settled_frames() - before;
+  const unsigned long made = pictures() - before;
   char number[8];
   std::snprintf(number, sizeof number, "%03d", std::atoi(run("value SBdsayac").c_str()));
   const std::string name = dir_ + "/OND-" + number + ".csv";
