@@ -39,7 +39,7 @@ struct TakenWith {
   // Input channels the sound device captured: with one, channel 2 was never
   // captured, and no file says anything of it (its ring holds only zeros).
   int captured_channels = 2;
-  std::string acquire;   // the time view's acquisition (acquire_saved_text); empty in Normal
+  std::string acquire;  // the time view's acquisition (acquire_saved_text); empty in Normal
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
