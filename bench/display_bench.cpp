@@ -93,6 +93,27 @@ void BM_TriggeringTick_N96000(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggeringTick_N96000)->Unit(benchmark::kMicrosecond);
 
+// The same tick in an acquisition mode (the Acquire entry is the argument:
+// 8 Average 256, 9 Envelope, 12 Persistence 2 s, 15 Persistence infinite).
+// The write index moves on a period each tick, so that every tick adds a
+// new picture, as on a live signal.
+void BM_AcquireTick_N96000(benchmark::State& state) {
+  prepare(192000, 0, 192);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBAcquire")),
+                           static_cast<int>(state.range(0)));
+  int32_t pointer = 100000;
+  uint64_t frames = 100000;
+  for (auto _ : state) {
+    pointer = add17bit(pointer, 192);
+    frames += 192;
+    ulPointer.store(pointer, std::memory_order_release);
+    captured_frames.store(frames, std::memory_order_release);
+    tick_and_sync();
+  }
+  gtk_combo_box_set_active(GTK_COMBO_BOX(lookup_widget(MainWin, "CBAcquire")), 0);
+}
+BENCHMARK(BM_AcquireTick_N96000)->Arg(0)->Arg(8)->Arg(9)->Arg(12)->Arg(15)->Unit(benchmark::kMicrosecond);
+
 // X-Y ticks at 192000/s, at the longest span (N = 96000 pairs, no trigger):
 // C1 against C2 as prepared (an ellipse retraced every period of `period`
 // samples), in lines or points mode, with the repaint and the round trip.

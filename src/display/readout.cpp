@@ -10,6 +10,7 @@
 #include "core/channel_table.h"
 #include "display/frame.h"
 #include "display/widgets.h"
+#include "signal/acquisition.h"
 #include "signal/i18n.h"
 #include "signal/input_quality.h"
 
@@ -136,6 +137,17 @@ bool running_with_every_channel_off() {
   return true;
 }
 
+// An average on the screen says how full it is in the trigger state's place.
+void show_average_state(const Picture& p) {
+  if (!p.valid || p.view != View::Time || p.acquire_pictures == 0) return;
+  const std::string filling = acquire_state_text(acquire_choice(p.acquire_choice), p.acquire_pictures);
+  if (filling.empty()) return;
+  set_text("Ltetik", filling);
+  // No state's text: the next state sets its own again.
+  static const char kAverageShown[] = "\x01";
+  shown_state_text = kAverageShown;
+}
+
 void set_state(TriggerState state, View view) {
   values.waiting = state == TriggerState::waiting;
   shown_state = state;
@@ -257,6 +269,7 @@ void readout_started() {
 void readout_show(const Picture& p) {
   set_state(p.state, p.view);
   if (!p.looking_back.empty()) set_text("Ltetik", p.looking_back);
+  show_average_state(p);
   // Single's picture stays, and so does one looked back at: what the
   // read-out shows describes it.
   const bool due = schedule.triggered(g_get_monotonic_time()) || measure_next || !p.looking_back.empty();
@@ -285,6 +298,7 @@ void readout_stopped() {
   // rows show the picture that stays on the screen.
   const Picture& p = last_picture_samples();
   if (p.valid && p.view != View::Spectrum && p.measured) show_measured(p);
+  show_average_state(p);  // it stays on the screen
 }
 
 void readout_view_chosen(View view) {

@@ -8,6 +8,7 @@
 
 #include "core/channel_table.h"
 #include "core/state.h"
+#include "display/acquire.h"
 #include "display/backgrounds.h"
 #include "display/frame.h"
 #include "display/plot.h"
@@ -213,7 +214,7 @@ class TimeView final : public ScreenView {
  public:
   std::optional<Picture> take(const ScopeSettings& settings, const RingPosition& at, bool tick) override;
   bool painted_already(const Picture& picture) const override {
-    return painted_valid_ && inputs_of(picture) == painted_;
+    return painted_valid_ && !acquisition_repaints() && inputs_of(picture) == painted_;
   }
   void paint(const Picture& picture) override;
   void restart() override {
@@ -222,6 +223,7 @@ class TimeView final : public ScreenView {
     first_.arm(ring_position());
     last_mode_ = TriggerMode::single;
     painted_valid_ = false;
+    clear_acquisition();
   }
   bool waits_for_trigger() const override { return !run_.captured(); }
 
@@ -303,6 +305,7 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   kept_offset_ = p.trigger_offset;
   kept_triggered_ = is_triggered;
   kept_fraction_ = p.crossing_before;
+  acquire_picture(p, tick);
   return p;
 }
 
@@ -310,11 +313,13 @@ void TimeView::paint(const Picture& p) {
   painted_ = inputs_of(p);
   painted_valid_ = Ipixmap != nullptr;
   const ScopeSettings& s = p.settings;
+  paint_persistence(p);
   // C1, C2, then math on top, each with its marker and axis under its trace.
   for (int t = 0; t < kTraceCount; ++t) {
     if (!s.on[t]) continue;
     if (s.zero_markers) draw_marker(t, s.position[t], s.screen);
     if (s.zero_axes) draw_axis(t, s.position[t], s.screen);
+    if (paint_acquired_trace(p, t)) continue;
     if (s.points[t]) draw_channel_trace(p, t, 0);
     if (s.lines[t]) draw_channel_trace(p, t, 1);
   }

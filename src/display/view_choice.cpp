@@ -2,6 +2,7 @@
 
 #include "capture/capture.h"
 #include "core/hata.h"
+#include "display/acquire.h"
 #include "display/frame.h"
 #include "display/frequency_view.h"
 #include "display/readout.h"
@@ -32,6 +33,7 @@ void choose(View view) {
   }
   if (view == current) return;
   current = view;
+  clear_acquisition();  // what the time view held was drawn before the change
   const int index = view_choice_index(view);
   // The other control follows; its handler then finds the view chosen.
   if (GtkWidget* combo = main_widget("CBView"))

@@ -1,5 +1,6 @@
 #include "signal/picture.h"
 
+#include "signal/acquisition.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/taken_with.h"
@@ -116,6 +117,8 @@ TakenWith picture_taken_with(const Picture& p, const std::string& created) {
   taken.trigger = s.trigger;
   taken.captured_channels = s.captured_channels;
   taken.cursors = picture_cursor_values(p);
+  if (p.valid && p.view == View::Time && p.acquire_choice != 0)
+    taken.acquire = acquire_saved_text(acquire_choice(p.acquire_choice), p.acquire_pictures);
   taken.trust = p.trust;
   if (!p.measured)
     for (std::optional<double>& peak : taken.trust.peak_dbfs) peak.reset();

@@ -110,6 +110,12 @@ struct Picture {
   std::optional<Levels> levels[kTraceCount];
   TraceReadout readout[kTraceCount];
 
+  // The acquisition mode it was made in (an entry of kAcquireChoices,
+  // signal/acquisition.h; 0: Normal) and the pictures that holds. An
+  // average's samples are its own: `trace` holds them, copied.
+  int acquire_choice = 0;
+  int acquire_pictures = 0;
+
   // A spectrum picture's spectra and peaks (view Spectrum).
   SpectrumPicture spectrum;
 

@@ -136,6 +136,7 @@ TextPairs time_texts(const TakenWith& taken) {
   if (!captured(taken, kTraceC2))
     texts.erase(std::find_if(texts.begin(), texts.end(),
                              [](const auto& pair) { return pair.first == "Ondulo:C2VoltsPerDiv"; }));
+  if (!taken.acquire.empty()) texts.emplace_back("Ondulo:Acquire", taken.acquire);
   texts.emplace_back("Ondulo:Channels", channels_on(taken));
 
   for (int t = 0; t < kTraceCount; ++t) {

@@ -40,7 +40,8 @@ struct TakenWith {
   // Input channels the sound device captured: with one, channel 2 was never
   // captured, and no file says anything of it (its ring holds only zeros).
   int captured_channels = 2;
-  PictureTrust trust;  // clipping, peak levels, gaps and resampling of the picture
+  std::string acquire;  // the time view's acquisition (acquire_saved_text); empty in Normal
+  PictureTrust trust;   // clipping, peak levels, gaps and resampling of the picture
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -57,7 +58,8 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Software, Creation Time, Source, Ondulo:SampleRate ("192000"),
 // Ondulo:View ("Time", "X-Y"), Ondulo:TimePerDiv, Ondulo:C1VoltsPerDiv, Ondulo:C2VoltsPerDiv,
 // Ondulo:MathVoltsPerDiv, Ondulo:Math, Ondulo:ReferenceVolts ("3.00"),
-// Ondulo:Trigger (trigger_text), Ondulo:Channels ("C1,Cf": the traces on),
+// Ondulo:Trigger (trigger_text), Ondulo:Acquire ("Average 16 of 16"; only
+// in a mode other than Normal), Ondulo:Channels ("C1,Cf": the traces on),
 // then for each trace on (C1, C2, Math) each read-out value that it has
 // (C2 and Ondulo:C2VoltsPerDiv left out, also from Ondulo:Channels, when
 // only one channel was captured):

@@ -14,6 +14,7 @@
 #include "capture/capture.h"
 #include "core/channel_table.h"
 #include "core/registry.h"
+#include "display/acquire.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"
 #include "display/controls.h"
@@ -24,6 +25,7 @@
 #include "display/scales.h"
 #include "display/view_choice.h"
 #include "export/export.h"
+#include "signal/acquisition.h"
 #include "signal/cursors.h"
 #include "signal/geometry.h"
 #include "signal/i18n.h"
@@ -602,6 +604,18 @@ void build_control_panel(NameList& names, GtkTooltips* tooltips, GtkWidget* colu
   pack(hbox31, stop, TRUE, TRUE, 0);
   image_and_label(names, stop, "alignment22", "hbox23", "image14", "gtk-media-pause", GTK_ICON_SIZE_MENU,
                   "label84", N_("Stop"));
+  // The acquisition choice and its Clear after Stop, in the same row: the
+  // column has no room for another row without the window growing.
+  GtkWidget* acquire = names.add(shown(gtk_combo_box_new_text()), "CBAcquire");
+  for (const AcquireChoice& choice : kAcquireChoices)
+    gtk_combo_box_append_text(GTK_COMBO_BOX(acquire), _(choice.text));
+  gtk_combo_box_set_active(GTK_COMBO_BOX(acquire), 0);
+  gtk_widget_set_size_request(acquire, 88, -1);  // less than its longest entry
+  pack(hbox31, acquire, FALSE, FALSE, 0);
+  tip(tooltips, acquire, N_("Acquire: every picture, an average, the envelope or persistence."));
+  GtkWidget* clear = names.add(shown(gtk_button_new_with_mnemonic(_("Clear"))), "BAcquireClear");
+  pack(hbox31, clear, FALSE, FALSE, 0);
+  tip(tooltips, clear, N_("Empty the average, the envelope or the persistence (Delete)."));
 }
 
 // The view choice, at the right end of the menu bar's row: the panel's
@@ -1054,6 +1068,8 @@ const Connection kMainWinConnections[] = {
     {"CBZolcek", "changed", G_CALLBACK(on_CBZolcek_changed)},
     {"Bbasla", "clicked", G_CALLBACK(on_Bbasla_clicked)},
     {"Bdur", "clicked", G_CALLBACK(on_Bdur_clicked)},
+    {"CBAcquire", "changed", G_CALLBACK(on_CBAcquire_changed)},
+    {"BAcquireClear", "clicked", G_CALLBACK(on_BAcquireClear_clicked)},
     // the view choice and the spectrum's settings
     {"CBView", "changed", G_CALLBACK(on_CBView_changed)},
     {"CBCursorTrace", "changed", G_CALLBACK(on_CBCursorTrace_changed)},

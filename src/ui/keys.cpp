@@ -109,7 +109,8 @@ const char kGuide[] =
        "Ctrl+S: Save\n"
        "Ctrl+P: hide the left panel\n"
        "F1 (Help, Guide): this guide, or the manual page (man ondulo) when it is installed\n"
-       "Arrow keys (Shift: ten pixels): the cursor last touched, while cursors are on");
+       "Arrow keys (Shift: ten pixels): the cursor last touched, while cursors are on\n"
+       "Delete: Clear, which empties the average, the envelope or the persistence");
 
 void build_guide_window() {
   guide_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -187,6 +188,9 @@ KeyAction key_action(guint keyval, guint modifiers) {
     case GDK_Down:
     case GDK_KP_Down:
       return plain ? KeyAction::kCursorDown : KeyAction::kNone;
+    case GDK_Delete:
+    case GDK_KP_Delete:
+      return held == 0 ? KeyAction::kClearAcquisition : KeyAction::kNone;
     default:
       return KeyAction::kNone;
   }
@@ -241,6 +245,9 @@ gboolean on_MainWin_key_press_event(GtkWidget* widget, GdkEventKey* event, gpoin
       break;
     case KeyAction::kManual:
       open_manual();
+      break;
+    case KeyAction::kClearAcquisition:
+      press("BAcquireClear");
       break;
     case KeyAction::kNone:
       break;

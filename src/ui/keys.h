@@ -1,13 +1,13 @@
 // The main window's keys: Space starts and stops the capture, "+" and "-"
 // (also the keypad's) step the time base to a shorter or a longer time per
 // division, Ctrl+1, Ctrl+2 and Ctrl+3 switch C1, C2 and Cf on and off, F1
-// opens the manual; while cursors are on the screen, the arrow keys move the
-// cursor last touched by a pixel (Shift: ten). While looking back through a
-// stopped capture, Ctrl+Left and Ctrl+Right move the shown span a division
-// and Page Up and Page Down step to the picture before or after (not while
-// a slider has the focus, which takes those keys itself). While a text field
-// or a spin button has the focus none of them acts: the key types as usual
-// there.
+// opens the manual, Delete presses Clear (BAcquireClear); while cursors are
+// on the screen, the arrow keys move the cursor last touched by a pixel
+// (Shift: ten). While looking back through a stopped capture, Ctrl+Left and
+// Ctrl+Right move the shown span a division and Page Up and Page Down step
+// to the picture before or after (not while a slider has the focus, which
+// takes those keys itself). While a text field or a spin button has the
+// focus none of them acts: the key types as usual there.
 //
 // key_action is plain computation over a key value and its modifiers; the
 // handler and the manual run on the GTK main thread.
@@ -36,6 +36,7 @@ enum class KeyAction {
   kSpanLater,
   kHistoryOlder,
   kHistoryNewer,
+  kClearAcquisition,
 };
 
 // Pixels a cursor key moves the cursor: one, with Shift ten.

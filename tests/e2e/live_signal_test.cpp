@@ -1565,5 +1565,163 @@ TEST_F(Tremolo, EverySavedHeaderDescribesItsOwnRowsAndSoDoesTheReadoutAfterStop)
   }
 }
 
+// ---- acquisition modes ----
+
+// The rows of a samples file (time, then each trace on) and its
+// Ondulo:Acquire line.
+struct SampleRows {
+  std::vector<std::vector<double>> columns;
+  std::string acquire;
+};
+SampleRows read_sample_rows(const std::string& path) {
+  SampleRows rows;
+  std::ifstream csv(path);
+  std::string line;
+  while (std::getline(csv, line) && line.rfind("# ", 0) == 0)
+    if (line.rfind("# Ondulo:Acquire: ", 0) == 0) rows.acquire = line.substr(18);
+  while (std::getline(csv, line)) {
+    std::istringstream fields(line);
+    std::vector<double> row;
+    for (std::string field; std::getline(fields, field, ',');)
+      row.push_back(std::strtod(field.c_str(), nullptr));
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (rows.columns.size() <= i) rows.columns.emplace_back();
+      rows.columns[i].push_back(row[i]);
+    }
+  }
+  return rows;
+}
+
+// The k of the read-out's "Average k/N"; 0 when it says something else.
+int average_count(OnduloProcess& app) {
+  int k = 0, n = 0;
+  return std::sscanf(value_of(app.send("text Ltetik")).c_str(), "Average %d/%d", &k, &n) == 2 ? k : 0;
+}
+
+// A 1 kHz sine at half of full scale on C1 with white noise of the same RMS
+// (uniform, 0.61 at most), and the clean sine on C2, which triggers.
+class NoisySine : public TriggerModes {
+ protected:
+  NoisySine() : TriggerModes("sine 1000 whitenoise remix 1v0.5,2v0.6124 1v0.5") {}
+  // Captures in Acquire entry `entry` until the read-out says `full` (none
+  // in Normal), stops, saves and gives the RMS of C1 less C2 in the rows:
+  // the noise left in the picture.
+  double residual_noise(int entry, const std::string& full) {
+    run("combo CBAcquire " + std::to_string(entry));
+    start_capture();
+    if (full.empty())
+      wait_pictures(3);
+    else
+      EXPECT_EQ(LiveScopeReadoutMisses(app_, {{"Ltetik", full}}, 120), "");
+    run("click Bdur");
+    const std::string name = dir_ + "/OND-" + [this] {
+      char number[8];
+      std::snprintf(number, sizeof number, "%03d", std::atoi(run("value SBdsayac").c_str()));
+      return std::string(number);
+    }();
+    save();
+    const SampleRows rows = read_sample_rows(name + ".csv");
+    if (rows.columns.size() != 3 || rows.columns[1].empty()) {
+      ADD_FAILURE() << "no rows of C1 and C2 in " << name << ".csv";
+      return 0;
+    }
+    double sum = 0;
+    for (size_t i = 0; i < rows.columns[1].size(); ++i) {
+      const double e = rows.columns[1][i] - rows.columns[2][i];
+      sum += e * e;
+    }
+    return std::sqrt(sum / static_cast<double>(rows.columns[1].size()));
+  }
+};
+
+TEST_F(NoisySine, AveragingLowersTheNoiseByTheRootOfThePictures) {
+  run("set-active TBK1ac 1");
+  run("set-active TBK2ac 1");
+  run("combo CBTkanal 1");
+  run("set-active CHBornekkaydet 1");
+  // Full scale 3 V: noise of 1.06 V RMS in every picture. A feeder that fell
+  // behind on a loaded machine leaves silence in a picture (the program
+  // draws it faithfully, but it is not the test's signal): another picture
+  // then, five at most, and a program that loses the noise still fails.
+  double normal = 0;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    normal = residual_noise(0, "");
+    if (std::fabs(normal - 1.06) < 0.2 || HasFatalFailure()) break;
+    std::printf("picture %d holds %.3f V of noise, not the signal's; taking another\n", attempt, normal);
+  }
+  EXPECT_NEAR(normal, 1.06, 0.2) << "the noise of one picture";
+  const struct {
+    int entry;
+    const char* full;
+    double least;
+  } averages[] = {{4, "Average 16/16", 3.6}, {6, "Average 64/64", 7.0}};
+  for (const auto& a : averages) {
+    SCOPED_TRACE(a.full);
+    const double averaged = residual_noise(a.entry, a.full);
+    ASSERT_GT(averaged, 0);
+    EXPECT_GT(normal / averaged, a.least) << "noise " << normal << " V, averaged " << averaged << " V";
+  }
+}
+
+// A time base change empties the average: the count it then shows is of
+// pictures made since.
+TEST_F(LiveScope, ATimeBaseChangeStartsTheAverageAnew) {
+  run("set-active TBK1ac 1");
+  run("combo CBAcquire 8");  // Average 256
+  start_capture();
+  for (int i = 0; i < 600 && average_count(app_) < 20; ++i) sleep_ms(50);
+  ASSERT_GE(average_count(app_), 20);
+  const unsigned long before = pictures();
+  run("combo CBZolcek 6");
+  ASSERT_TRUE(wait_pictures(1));
+  const int count = average_count(app_);
+  const unsigned long made = pictures() - before;
+  EXPECT_GE(count, 1);
+  EXPECT_LE(static_cast<unsigned long>(count), made) << "pictures counted from before the change";
+}
+
+// A 1 kHz sine whose amplitude is 0.5 and 0.25 by turns, 200 ms each.
+class AlternatingAmplitude : public TriggerModes {
+ protected:
+  AlternatingAmplitude() : TriggerModes("sine 1000 synth square amod 2.5 50 0 50 vol 0.5") {}
+  // Columns where both amplitudes' peaks show: a pixel of C1 on the high
+  // peak's rows (151 - 45) and on the low one's (151 - 22.5), none between.
+  static int columns_with_both(const Picture& p) {
+    int both = 0;
+    for (int x = 20; x < 320; ++x) {
+      const auto lit = [&](int y) { return p.at(x, y) == kChannel1Colour; };
+      const bool high = lit(105) || lit(106) || lit(107);
+      const bool low = lit(127) || lit(128) || lit(129);
+      if (high && low && !lit(117)) ++both;
+    }
+    return both;
+  }
+};
+
+TEST_F(AlternatingAmplitude, InfinitePersistenceShowsBothAndClearEmptiesIt) {
+  run("set-active TBK1ac 1");
+  run("set-active CHBornekkaydet 1");
+  run("combo CBAcquire 15");  // Persistence infinite
+  start_capture();
+  ASSERT_TRUE(wait_pictures(30));  // more than a second of them
+  EXPECT_GE(columns_with_both(screen()), 5) << "both amplitudes stay on the screen";
+
+  const unsigned long before = pictures();
+  run("click BAcquireClear");
+  ASSERT_TRUE(wait_pictures(1));
+  run("click Bdur");
+  const unsigned long made = pictures() - before;
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", std::atoi(run("value SBdsayac").c_str()));
+  const std::string name = dir_ + "/OND-" + number + ".csv";
+  const Picture saved = save();
+  int held = 0;
+  ASSERT_EQ(std::sscanf(read_sample_rows(name).acquire.c_str(), "Persistence infinite of %d", &held), 1);
+  EXPECT_GE(held, 1);
+  EXPECT_LE(static_cast<unsigned long>(held), made) << "pictures from before the Clear";
+  if (held == 1) {
+    EXPECT_EQ(columns_with_both(saved), 0) << "one picture, one amplitude";
+  }
+}
 }  // namespace
 }  // namespace e2e

@@ -188,5 +188,44 @@ TEST_F(SameFrame, BackToTheTimeViewNeverShowsAnotherViewsPicture) {
   EXPECT_TRUE(read_samples(path_of("OND-001.csv"), "Ondulo:View").c1.empty()) << "no rows of another picture";
 }
 
+// Average 2 of the loud and the quiet picture: amplitude 0.275, 1.65 V from
+// peak to peak at 3 V. Its rows, their header and the PNG's chunks all
+// describe the average.
+TEST_F(SameFrame, AnAveragesRowsHeaderAndChunksAreTheAverage) {
+  set_combo("CBAcquire", 1);
+  tick_at(50000);
+  tick_at(110000);
+  click_save();
+  const SamplesFile samples = read_samples(path_of("OND-001.csv"), "Ondulo:C1PeakToPeak");
+  ASSERT_EQ(samples.c1.size(), 480u);
+  const std::string rows = peak_to_peak_text(samples.c1);
+  EXPECT_EQ(rows, "1.65 V");
+  EXPECT_EQ(samples.header_value, rows);
+  EXPECT_EQ(chunk(path_of("OND-001.png"), "Ondulo:C1PeakToPeak"), rows);
+  EXPECT_EQ(read_samples(path_of("OND-001.csv"), "Ondulo:Acquire").header_value, "Average 2 of 2");
+  EXPECT_EQ(chunk(path_of("OND-001.png"), "Ondulo:Acquire"), "Average 2 of 2");
+}
+
+// Persistence: the saved picture is the screen, the loud picture (its peaks
+// on row 151 - 0.5 * 90) under the quiet one; the rows are the quiet
+// picture's alone, and the header says so.
+TEST_F(SameFrame, PersistenceSavesTheScreenAndTheNewestPicturesRows) {
+  set_combo("CBAcquire", 15);  // Persistence infinite
+  tick_at(50000);
+  tick_at(110000);
+  GdkPixbuf* screen = test::read_back(Ipixmap, kScreenWidth, kScreenHeight);
+  click_save();
+  GdkPixbuf* saved = load_picture(path_of("OND-001.png"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(screen_rows_differing(saved, screen), 0) << "the saved picture is what the screen shows";
+  int loud = 0;
+  for (int x = kTraceLeft; x <= kTraceRight; ++x) loud += test::pixel(saved, x, 106) == 0xFFCC00;
+  EXPECT_GT(loud, 0);
+  g_object_unref(saved);
+  g_object_unref(screen);
+  const SamplesFile samples = read_samples(path_of("OND-001.csv"), "Ondulo:Acquire");
+  EXPECT_EQ(peak_to_peak_text(samples.c1), "300 mV") << "the newest picture's rows";
+  EXPECT_EQ(samples.header_value, "Persistence infinite of 2 pictures; the samples are the newest picture's");
+}
 }  // namespace
 }  // namespace export_test

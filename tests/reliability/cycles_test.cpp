@@ -218,7 +218,8 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
       test::pump(pause_for(i + 1));
     }
   }
-  EXPECT_EQ(dialogs.dialogs().size(), 0u);
+  EXPECT_EQ(dialogs.dialogs().size(), 0u)
+      << (dialogs.dialogs().empty() ? "" : dialogs.dialogs()[0].primary + " / " + dialogs.dialogs()[0].secondary);
   EXPECT_EQ(stale, 0) << "device changes that left a stream open";
   EXPECT_EQ(wrong_device, 0) << "Starts that opened another device than the one chosen";
   EXPECT_EQ(bad_timer_counts, 0);

@@ -66,6 +66,14 @@ TEST(PictureTexts, EverySettingThenTheValuesTheReadoutHas) {
   EXPECT_EQ(texts[10].second, "12.35");
   EXPECT_EQ(texts.back(), (std::pair<std::string, std::string>{"Ondulo:Channels", ""}));
 
+  // An acquisition mode other than Normal names itself after the trigger.
+  TakenWith averaged = example();
+  averaged.acquire = "Average 16 of 16";
+  const TextPairs with_mode = picture_texts(averaged);
+  ASSERT_EQ(with_mode.size(), expected.size() + 1);
+  EXPECT_EQ(with_mode[12], (std::pair<std::string, std::string>{"Ondulo:Acquire", "Average 16 of 16"}));
+  EXPECT_EQ(with_mode[13].first, "Ondulo:Channels");
+
   TakenWith xy = example();
   xy.view = View::XY;
   EXPECT_EQ(picture_texts(xy)[4], (std::pair<std::string, std::string>{"Ondulo:View", "X-Y"}));

@@ -8,6 +8,7 @@
 
 #include "capture/capture.h"
 #include "core/registry.h"
+#include "display/acquire.h"
 #include "display/backgrounds.h"
 #include "display/colours.h"
 #include "display/controls.h"
@@ -100,6 +101,8 @@ const Connection kConnections[] = {
     {kMain, "CBZolcek", "changed", H(on_CBZolcek_changed)},
     {kMain, "Bbasla", "clicked", H(on_Bbasla_clicked)},
     {kMain, "Bdur", "clicked", H(on_Bdur_clicked)},
+    {kMain, "CBAcquire", "changed", H(on_CBAcquire_changed)},
+    {kMain, "BAcquireClear", "clicked", H(on_BAcquireClear_clicked)},
     {kToolbarMenu, "TMikon", "activate", H(on_TMikon_activate)},
     {kToolbarMenu, "TMyazi", "activate", H(on_TMyazi_activate)},
     {kToolbarMenu, "TMikonyazi", "activate", H(on_TMikonyazi_activate)},

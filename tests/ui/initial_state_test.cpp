@@ -245,6 +245,8 @@ TEST(InitialState, SettingsPageSelections) {
   EXPECT_EQ(combo_text("CBTkonum"), "0 %");
   EXPECT_FALSE(gtk_widget_get_sensitive(test::widget("CBTkonum")));
   EXPECT_TRUE(gtk_widget_get_sensitive(test::widget("CBTkip")));
+  // Every picture as it comes.
+  EXPECT_EQ(combo_text("CBAcquire"), "Normal");
   // The time view, in the combo box and the View menu.
   EXPECT_EQ(combo_text("CBView"), "Time");
   EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MViewTime"))));
@@ -269,6 +271,10 @@ TEST(InitialState, SettingsPageSelections) {
        {"20 V/Div", "10 V/Div", "5 V/Div", "2 V/Div", "1 V/Div", "500 mV/Div", "200 mV/Div", "100 mV/Div",
         "50 mV/Div", "20 mV/Div", "10 mV/Div"}},
       {"CBView", {"Time", "X-Y", "Spectrum"}},
+      {"CBAcquire",
+       {"Normal", "Average 2", "Average 4", "Average 8", "Average 16", "Average 32", "Average 64",
+        "Average 128", "Average 256", "Envelope", "Persistence 0.5 s", "Persistence 1 s", "Persistence 2 s",
+        "Persistence 5 s", "Persistence 10 s", "Persistence infinite"}},
       {"CBZolcek",
        {"50 ms/Div", "40 ms/Div", "30 ms/Div", "20 ms/Div", "10 ms/Div", "5 ms/Div", "2 ms/Div", "1ms/Div",
         "500us/Div", "300us/Div", "200us/Div", "100us/Div", "50us/Div"}},
@@ -336,6 +342,7 @@ TEST(InitialState, TooltipsAreOnTheWindowsTooltipsObject) {
       {test::widget("button8"), "Trigger level a step down, where the level can be set."},
       {test::widget("CBZolcek"), "Time per division (+ and - step it)."},
       {test::widget("Bdur"), "Stop the capture (Space starts and stops)."},
+      {test::widget("BAcquireClear"), "Empty the average, the envelope or the persistence (Delete)."},
   };
   for (const Tip& t : tips) EXPECT_EQ(tip_text(t.widget), t.text);
   struct ToolTip {

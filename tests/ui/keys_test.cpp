@@ -48,6 +48,9 @@ TEST(KeyAction, KeysAndTheirModifiers) {
       {GDK_Page_Up, 0, KeyAction::kHistoryOlder},
       {GDK_KP_Page_Down, GDK_MOD2_MASK, KeyAction::kHistoryNewer},
       {GDK_Page_Up, GDK_CONTROL_MASK, KeyAction::kNone},  // the notebook's own page key
+      {GDK_Delete, 0, KeyAction::kClearAcquisition},
+      {GDK_KP_Delete, GDK_MOD2_MASK, KeyAction::kClearAcquisition},
+      {GDK_Delete, GDK_CONTROL_MASK, KeyAction::kNone},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(key_action(c.keyval, c.modifiers), c.action) << gdk_keyval_name(c.keyval) << " " << c.modifiers;

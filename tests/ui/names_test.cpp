@@ -261,6 +261,8 @@ const NamedWidget kMainWin[] = {
     {"hbox23", gtk_hbox_get_type},
     {"image14", gtk_image_get_type},
     {"label84", gtk_label_get_type},
+    {"CBAcquire", gtk_combo_box_get_type},
+    {"BAcquireClear", gtk_button_get_type},
 };
 
 const NamedWidget kTContMenu[] = {

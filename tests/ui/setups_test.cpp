@@ -67,6 +67,7 @@ void change_many_controls() {
   set_toggle("RBTriggerDown", true);
   set_combo("CBTkonum", 2);
   set_combo("CBSpectrumWindow", 2);
+  set_combo("CBAcquire", 12);
   set_toggle("CHBsifirekseni", true);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MScales")), TRUE);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MSize600")), TRUE);
@@ -103,6 +104,7 @@ TEST_F(Setups, ASavedSetupOpensBackEveryControlAsItWas) {
   set_toggle("RBfonk1", true);
   set_combo("CBZolcek", 7);
   set_toggle("RBTriggerUp", true);
+  set_combo("CBAcquire", 0);
   set_toggle("RBGyesil", true);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(test::widget("MSize300")), TRUE);
   gtk_entry_set_text(GTK_ENTRY(test::widget("Edosya")), "OND");
@@ -117,6 +119,7 @@ TEST_F(Setups, ASavedSetupOpensBackEveryControlAsItWas) {
   EXPECT_EQ(value_of("HSK2ypoz"), -40);
   EXPECT_TRUE(toggle_of("RBTriggerDown"));
   EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(test::widget("MSize600"))));
+  EXPECT_EQ(combo_of("CBAcquire"), 12);
 }
 
 TEST_F(Setups, ABrokenFileGetsABoxNamingItsLineAndChangesNoControl) {
