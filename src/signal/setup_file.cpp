@@ -221,10 +221,12 @@ void read_trigger_text(const std::string& text, PictureSetup* setup) {
   if (channel == "C1" || channel == "C2") setup->trigger_channel = channel;
   if (edge == "rising" || edge == "falling") setup->trigger_edge = edge;
   if (!(words >> level >> volts >> at >> position >> percent)) return;
-  double n = 0;
-  if (volts == "V" && at == "at" && percent == "%" && parse_number(level, &n) &&
-      parse_integer(position, &n)) {
-    setup->trigger_level_volts = level;
+  // The level as the read-out writes volts ("250 mV", "1.20 V"); older
+  // pictures wrote volts with two decimals ("0.25 V").
+  double n = 0, p = 0;
+  if ((volts == "V" || volts == "mV") && at == "at" && percent == "%" && parse_number(level, &n) &&
+      parse_integer(position, &p)) {
+    setup->trigger_level_volts = setup_number(volts == "mV" ? n / 1000 : n);
     setup->trigger_position_percent = position;
   }
 }

@@ -96,7 +96,7 @@ struct PictureSetup {
   std::string trigger_mode;              // "Zero crossing", "Normal", "Auto", "Single"
   std::string trigger_channel;           // "C1", "C2"
   std::string trigger_edge;              // "rising", "falling"
-  std::string trigger_level_volts;       // "0.25" (modes with a level)
+  std::string trigger_level_volts;       // in volts, "0.25" (modes with a level)
   std::string trigger_position_percent;  // "10"
   std::string channels;                  // "C1,Cf"
 };

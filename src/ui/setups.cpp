@@ -28,6 +28,9 @@
 
 namespace {
 
+// Half the screen's height at the largest scale, with the position at its end.
+constexpr double kMaxTriggerLevelVolts = 200;
+
 // How a control keeps its value.
 enum class Control {
   toggle,       // a toggle or check button, or a check menu item: true/false
@@ -211,6 +214,13 @@ SetupField field_of(const SetupControl& c) {
       if (GtkAdjustment* a = w ? adjustment_of(w) : nullptr) {
         f.min = gtk_adjustment_get_lower(a);
         f.max = gtk_adjustment_get_upper(a);
+      }
+      // The level's range follows the trigger channel's scale and position,
+      // which the same setup sets first: any level a screen can show passes
+      // here, and the slider holds it within the range the setup's scale gives.
+      if (c.key == "Level") {
+        f.min = -kMaxTriggerLevelVolts;
+        f.max = kMaxTriggerLevelVolts;
       }
       break;
     case Control::colour:

@@ -135,9 +135,19 @@ TEST(SetupFile, APicturesChunksGiveItsSettings) {
   EXPECT_EQ(setup.trigger_mode, "Normal");
   EXPECT_EQ(setup.trigger_channel, "C2");
   EXPECT_EQ(setup.trigger_edge, "falling");
-  EXPECT_EQ(setup.trigger_level_volts, "-0.25");
+  EXPECT_EQ(setup.trigger_level_volts, "-0.25");  // as older pictures wrote it
   EXPECT_EQ(setup.trigger_position_percent, "10");
   EXPECT_EQ(setup.channels, "C1,Cf");
+
+  const std::pair<const char*, const char*> levels[] = {{"Auto C1 rising 250 mV at 10 %", "0.25"},
+                                                        {"Auto C1 rising -5.00 mV at 0 %", "-0.005"},
+                                                        {"Single C1 rising 1.20 V at 90 %", "1.2"},
+                                                        {"Normal C1 rising 0.00 mV at 50 %", "0"}};
+  for (const auto& [text, volts] : levels)
+    EXPECT_EQ(
+        picture_setup({{"Software", "Ondulo 1.0.0"}, {"Ondulo:Trigger", text}}, &found).trigger_level_volts,
+        volts)
+        << text;
 
   const PictureSetup zero =
       picture_setup({{"Software", "Ondulo 1.0.0"}, {"Ondulo:Trigger", "Zero crossing C1 rising"}}, &found);

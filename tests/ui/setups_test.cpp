@@ -190,6 +190,22 @@ TEST_F(Setups, ASavedPictureGivesItsTimeBaseScalesReferenceAndTrigger) {
   EXPECT_EQ(current_setup_text(), before);
 }
 
+TEST_F(Setups, ALevelOutsideTheCurrentScalesRangeOpensWithTheScaleThatHoldsIt) {
+  set_combo("CBTkip", 1);     // Normal: the level follows the scale
+  set_combo("CBK1olcek", 4);  // 1 V/Div
+  set_value("HSTseviye", 2.5);
+  const std::string path = folder_ + "/volts.setup";
+  ASSERT_TRUE(save_setup(path.c_str()));
+  set_combo("CBK1olcek", 10);  // 10 mV/Div: the screen holds no 2.5 V level
+  set_value("HSTseviye", 0);
+
+  test::DialogCatcher boxes;
+  ASSERT_TRUE(open_setup(path.c_str()));
+  EXPECT_TRUE(boxes.dialogs().empty());
+  EXPECT_EQ(combo_of("CBK1olcek"), 4);
+  EXPECT_DOUBLE_EQ(value_of("HSTseviye"), 2.5);
+}
+
 TEST_F(Setups, WhileCapturingTheCaptureStopsFirstAndTheStatusBarSaysSo) {
   const std::string path = folder_ + "/slow.setup";
   set_combo("CBZolcek", 2);
