@@ -99,6 +99,7 @@ const std::vector<SetupControl>& controls() {
         {"Spectrum", "TopLevel", Control::combo_index, "CBSpectrumTop", {}},
         {"Screen", "Size", Control::radios, "", {}},
         {"Screen", "Scales", Control::toggle, "MScales", {}},
+        {"Screen", "InputLevels", Control::toggle, "MInputLevels", {}},
         {"Acquire", "Mode", Control::combo_index, "CBAcquire", {}},
         {"Screen", "ZeroMarkers", Control::toggle, "CHBsifirisareti", {}},
         {"Screen", "ZeroAxes", Control::toggle, "CHBsifirekseni", {}},
