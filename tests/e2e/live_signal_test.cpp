@@ -1293,13 +1293,14 @@ TEST_F(ScreenSize, FitToWindowFillsTheRoomOfALargerWindow) {
   run("set-active TBK1ac 1");
   run("click MSizeFit");
   // The window may be made larger now; the screen takes the room it gives.
-  run("resize 1200 1100");
+  const std::string resized = run("resize 1200 1100");
   start_capture();
   ASSERT_TRUE(wait_pictures(5));
   // The window's new size reaches the screen after a few turns of the main
   // loop (the X server's configure event, then the layout).
   Picture any = screen_higher_than(601);
-  ASSERT_GT(any.width, 641) << "a screen larger than 600 x 600 in a 1200 x 1100 window";
+  ASSERT_GT(any.width, 641) << "a screen larger than 600 x 600 in a 1200 x 1100 window; the window was "
+                            << resized << " after the resize, is " << window_size() << " now";
   const LargeScreen big{division_of(any.height)};
   EXPECT_EQ(any.width, big.width());
   ten_periods(big);

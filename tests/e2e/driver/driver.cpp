@@ -25,6 +25,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -173,7 +174,20 @@ std::string resize_main_window(const std::string& width_text, const std::string&
     return "err bad size";
   GtkWidget* top = main_window();
   if (!top || !top->window) return "err no main window";
-  gtk_window_resize(GTK_WINDOW(top), width, height);
+  // First the layout the program has queued (a new screen size asks for a
+  // window of another size), as it is done long before a user can drag.
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  // A window manager refuses to resize a window that is not resizable and
+  // holds a resizable one to at least what its contents ask for.
+  if (!gtk_window_get_resizable(GTK_WINDOW(top)))
+    return "ok " + std::to_string(top->allocation.width) + "x" + std::to_string(top->allocation.height);
+  width = std::max(width, top->requisition.width);
+  height = std::max(height, top->requisition.height);
+  // The user's drag reaches the program as the window manager's configure of
+  // the X window, which the toolkit always follows. gtk_window_resize would
+  // be the program asking for a size of its own: GTK drops that request
+  // while it still waits for the X server to confirm the program's last one.
+  gdk_window_resize(top->window, width, height);
   // Without a window manager the X server configures the window at once; the
   // toolkit lays it out when the configure event comes back.
   gdk_display_sync(gtk_widget_get_display(top));
