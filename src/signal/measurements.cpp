@@ -1,0 +1,233 @@
+#include "signal/measurements.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<TopBase> top_and_base(const float* s, int32_t n) {
+  if (n <= 0) return std::nullopt;
+  const auto [low, high] = std::minmax_element(s, s + n);
+  TopBase tb{*high, *low, *high, *low};
+  if (!(*high > *low)) return tb;
+
+  const double lowest = *low;
+  const double scale = kLevelBins / (static_cast<double>(*high) - lowest);
+  const auto bin_of = [&](float v) {
+    return std::min(kLevelBins - 1, static_cast<int>((v - lowest) * scale));
+  };
+  int counts[kLevelBins] = {};
+  for (int32_t i = 0; i < n; ++i) ++counts[bin_of(s[i])];
+
+  // Each level is the mean of the samples under the peak of its half's
+  // histogram, as far on either side as the peak stays above half its
+  // height (smoothed over three bins against the counts' own scatter): the
+  // whole spread of noise on a flat level counts, on both sides of it, and
+  // nothing of the edges between the levels.
+  int smooth[kLevelBins];
+  for (int k = 0; k < kLevelBins; ++k)
+    smooth[k] = counts[k] + (k > 0 ? counts[k - 1] : 0) + (k + 1 < kLevelBins ? counts[k + 1] : 0);
+  constexpr int kHalf = kLevelBins / 2;
+  const auto peak = [&](int from, int to, int* lo, int* hi) {  // bins from .. to - 1
+    const int top = static_cast<int>(std::max_element(smooth + from, smooth + to) - smooth);
+    *lo = *hi = top;
+    while (*lo > from && 2 * smooth[*lo - 1] >= smooth[top]) --*lo;
+    while (*hi + 1 < to && 2 * smooth[*hi + 1] >= smooth[top]) ++*hi;
+  };
+  int top_from, top_to, base_from, base_to;
+  peak(kHalf, kLevelBins, &top_from, &top_to);
+  peak(0, kHalf, &base_from, &base_to);
+  double top_sum = 0, base_sum = 0;
+  int64_t top_count = 0, base_count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int b = bin_of(s[i]);
+    if (b >= top_from && b <= top_to) {
+      top_sum += s[i];
+      ++top_count;
+    } else if (b >= base_from && b <= base_to) {
+      base_sum += s[i];
+      ++base_count;
+    }
+  }
+  tb.top = top_sum / static_cast<double>(top_count);
+  tb.base = base_sum / static_cast<double>(base_count);
+  return tb;
+}
+
+namespace {
+
+// Where the signal passes `level` between samples i - 1 and i.
+double passage(const float* s, int32_t i, double level) {
+  return (i - 1) + (level - s[i - 1]) / (static_cast<double>(s[i]) - s[i - 1]);
+}
+
+}  // namespace
+
+std::vector<Edge> edges_of(const float* s, int32_t n, const TopBase& tb) {
+  std::vector<Edge> edges;
+  const double span = tb.top - tb.base;
+  if (!(span > 0)) return edges;
+  const double l10 = tb.base + 0.1 * span, l50 = tb.base + 0.5 * span, l90 = tb.base + 0.9 * span;
+  enum class Side { unknown, low, high } side = Side::unknown;
+  double at10 = 0, at50 = 0, at90 = 0;  // the latest passages in the direction of the coming edge
+  for (int32_t i = 0; i < n; ++i) {
+    const double v = s[i];
+    if (side == Side::unknown) {
+      side = v < l10 ? Side::low : v > l90 ? Side::high : Side::unknown;
+      continue;
+    }
+    const double before = s[i - 1];
+    if (side == Side::low) {
+      if (before < l10 && v >= l10) at10 = passage(s, i, l10);
+      if (before < l50 && v >= l50) at50 = passage(s, i, l50);
+      if (v > l90) {
+        edges.push_back(Edge{true, at10, at50, passage(s, i, l90)});
+        side = Side::high;
+      }
+    } else {
+      if (before > l90 && v <= l90) at90 = passage(s, i, l90);
+      if (before > l50 && v <= l50) at50 = passage(s, i, l50);
+      if (v < l10) {
+        edges.push_back(Edge{false, passage(s, i, l10), at50, at90});
+        side = Side::low;
+      }
+    }
+  }
+  return edges;
+}
+
+namespace {
+
+// The mean repeat of the 50 % times of the edges going one way: from the
+// first to the last, over the intervals between them.
+std::optional<double> period_of(const std::vector<Edge>& edges, bool rising) {
+  double first = 0, last = 0;
+  int count = 0;
+  for (const Edge& e : edges) {
+    if (e.rising != rising) continue;
+    if (count++ == 0) first = e.at50;
+    last = e.at50;
+  }
+  if (count < 2) return std::nullopt;
+  return (last - first) / (count - 1);
+}
+
+// Running mean of optional samples.
+struct Mean {
+  double sum = 0;
+  int count = 0;
+  void add(double v) {
+    sum += v;
+    ++count;
+  }
+  std::optional<double> value(double scale) const {
+    return count > 0 ? std::optional<double>(sum / count * scale) : std::nullopt;
+  }
+};
+
+}  // namespace
+
+PulseMeasurements measure_pulses(const float* s, int32_t n, double rate) {
+  PulseMeasurements m;
+  const std::optional<TopBase> tb = top_and_base(s, n);
+  if (!tb || !(rate > 0)) return m;
+  m.top = tb->top;
+  m.base = tb->base;
+  m.amplitude = tb->top - tb->base;
+  if (!(*m.amplitude > 0)) return m;
+  m.overshoot_percent = (tb->highest - tb->top) / *m.amplitude * 100;
+
+  const std::vector<Edge> edges = edges_of(s, n, *tb);
+  std::optional<double> period = period_of(edges, true);
+  if (!period) period = period_of(edges, false);
+  if (period) {
+    m.period_s = *period / rate;
+    m.frequency_hz = rate / *period;
+  }
+  Mean positive, negative, rise, fall;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const Edge& e = edges[i];
+    if (e.rising)
+      rise.add(e.at90 - e.at10);
+    else
+      fall.add(e.at10 - e.at90);
+    // Edges alternate, so the next one ends this pulse.
+    if (i + 1 < edges.size()) (e.rising ? positive : negative).add(edges[i + 1].at50 - e.at50);
+  }
+  m.positive_width_s = positive.value(1 / rate);
+  m.negative_width_s = negative.value(1 / rate);
+  m.rise_s = rise.value(1 / rate);
+  m.fall_s = fall.value(1 / rate);
+  if (m.positive_width_s && m.period_s) m.duty_percent = *m.positive_width_s / *m.period_s * 100;
+  return m;
+}
+
+DelayPhase delay_and_phase(const float* first, const float* second, int32_t n, double rate) {
+  DelayPhase out;
+  const std::optional<TopBase> tb1 = top_and_base(first, n), tb2 = top_and_base(second, n);
+  if (!tb1 || !tb2 || !(rate > 0)) return out;
+  std::vector<double> ones, twos;  // the rising edges' 50 % times
+  for (const Edge& e : edges_of(first, n, *tb1))
+    if (e.rising) ones.push_back(e.at50);
+  for (const Edge& e : edges_of(second, n, *tb2))
+    if (e.rising) twos.push_back(e.at50);
+  if (ones.empty() || twos.empty()) return out;
+  const std::optional<double> period =
+      ones.size() >= 2 ? std::optional<double>((ones.back() - ones.front()) / (ones.size() - 1))
+                       : std::nullopt;
+
+  double sum = 0, reference = 0;
+  int pairs = 0;
+  size_t j = 0;
+  for (double one : ones) {
+    while (j < twos.size() && twos[j] < one) ++j;
+    if (j == twos.size()) break;
+    double d = twos[j] - one;
+    if (period && d >= *period) continue;  // no edge of the second within this period
+    if (pairs == 0) reference = d;
+    if (period) {
+      if (d - reference > *period / 2) d -= *period;
+      if (d - reference < -*period / 2) d += *period;
+    }
+    sum += d;
+    ++pairs;
+  }
+  if (pairs == 0) return out;
+  double delay = sum / pairs;
+  if (period) {
+    delay = std::fmod(delay, *period);
+    if (delay < 0) delay += *period;
+    out.phase_degrees = delay / *period * 360;
+  }
+  out.delay_s = delay / rate;
+  return out;
+}
+
+std::optional<PeriodLevels> levels_over_periods(const float* s, int32_t n, std::optional<double> period) {
+  const std::optional<Levels> whole = levels_of(s, n);
+  if (!whole) return std::nullopt;
+  PeriodLevels out{*whole, false};
+  if (!period || !(*period > 0) || !std::isfinite(*period)) return out;
+  const double periods = std::floor(n / *period);
+  if (periods < 1) return out;
+  // Over whole periods any start gives the same mean; a crossing is where a
+  // user would start counting, when it leaves room for them all.
+  const float middle = static_cast<float>((whole->min + whole->max) / 2);
+  int32_t from = 1;
+  while (from < n && !(s[from - 1] < middle && s[from] >= middle)) ++from;
+  if (n - from < periods * *period) from = 0;
+  const double length = periods * *period;
+  const int32_t full = std::min(n - from, static_cast<int32_t>(length));
+  const double part = length - full;
+  double sum = 0, squares = 0;
+  for (int32_t i = from; i < from + full; ++i) {
+    sum += s[i];
+    squares += static_cast<double>(s[i]) * s[i];
+  }
+  if (part > 0 && from + full < n) {
+    sum += part * s[from + full];
+    squares += part * s[from + full] * s[from + full];
+  }
+  out.levels.mean = sum / length;
+  out.levels.rms = std::sqrt(squares / length);
+  out.whole_periods = true;
+  return out;
+}
