@@ -50,21 +50,20 @@ Distortion measure_distortion(const float* power, int n, double rate, SpectrumWi
   const int fundamental = static_cast<int>(std::lround(peak->frequency_hz * bins_per_hz));
   const int skirt = std::max(tone, std::min(skirt_bins(window), fundamental / 2));
 
-  enum : unsigned char { kNoise, kDc, kSkirt, kTone };
-  static thread_local std::vector<unsigned char> kind;
-  kind.assign(half + 1, kNoise);
-  const auto mark = [&](int from, int to, unsigned char what) {
-    for (int k = std::max(0, from); k <= std::min(half, to); ++k) kind[k] = std::max(kind[k], what);
+  // Bins that are not noise: the DC level, the tones, the fundamental's skirt.
+  static thread_local std::vector<char> left_out;
+  left_out.assign(half + 1, 0);
+  const auto leave_out = [&](int from, int to) {
+    for (int k = std::max(0, from); k <= std::min(half, to); ++k) left_out[k] = 1;
   };
   const auto band_power = [&](int centre) {
     double sum = 0;
     for (int k = std::max(0, centre - tone); k <= std::min(half, centre + tone); ++k) sum += power[k];
     return sum / bandwidth;
   };
-  mark(0, skirt, kDc);
-  mark(half, half, kDc);  // the top bin has no mirror image and no neighbour above
-  mark(fundamental - skirt, fundamental + skirt, kSkirt);
-  mark(fundamental - tone, fundamental + tone, kTone);
+  leave_out(0, skirt);
+  leave_out(half, half);  // the top bin has no mirror image and no neighbour above
+  leave_out(fundamental - skirt, fundamental + skirt);
   const double signal = band_power(fundamental);
 
   double harmonics = 0;
@@ -72,23 +71,23 @@ Distortion measure_distortion(const float* power, int n, double rate, SpectrumWi
     const int centre = static_cast<int>(std::lround(h * peak->frequency_hz * bins_per_hz));
     if (centre + tone >= half) break;
     harmonics += band_power(centre);
-    mark(centre - tone, centre + tone, kTone);
+    leave_out(centre - tone, centre + tone);
     ++d.harmonics;
   }
   if (d.harmonics > 0) d.thd_db = if_finite(ratio_db(harmonics, signal));
 
   double noise_sum = 0;
-  int noise_count = 0, skirt_count = 0;
+  int noise_count = 0;
   for (int k = 0; k <= half; ++k) {
-    if (kind[k] == kNoise) {
+    if (!left_out[k]) {
       noise_sum += power[k];
       ++noise_count;
-    } else if (kind[k] == kSkirt) {
-      ++skirt_count;
     }
   }
   if (noise_count == 0) return d;
-  const double noise = noise_sum / bandwidth * (noise_count + skirt_count) / noise_count;
+  // The noise bins' mean over the whole band: noise lies under the tones,
+  // the skirts and the DC level as well.
+  const double noise = noise_sum / noise_count * half / bandwidth;
   d.noise_floor_dbv = if_finite(power_dbv(noise_sum / noise_count));
   d.thd_n_db = if_finite(ratio_db(harmonics + noise, signal));
   d.sinad_db = if_finite(ratio_db(signal + harmonics + noise, harmonics + noise));

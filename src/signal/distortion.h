@@ -7,13 +7,12 @@
 // noise bandwidth, so that it does not depend on where between two bins the
 // tone lies. The fundamental is find_peak's tone; harmonic h lies at h times
 // its interpolated frequency, for h = 2 to 10 while the harmonic's bins lie
-// below half the rate. Noise is every other bin above the DC level,
-// leaving out the fundamental's skirt (the bins where its window still leaks
-// more than -100 dB of it: 40 on each side with Hann, 16 with
-// Blackman-Harris, 10 with the flat top and without a window, however far
-// the window itself leaks; at most half the fundamental's bin) and the same
-// number of bins at 0 Hz; its power is scaled up to the whole band by the
-// share of bins left out, so noise under the skirts counts as well.
+// below half the rate. Noise is the mean of every other bin, leaving out the
+// DC level, the harmonics and the fundamental's skirt (the bins where its
+// window still leaks more than -100 dB of it: 40 on each side with Hann, 16
+// with Blackman-Harris, 10 with the flat top and without a window, however
+// far the window itself leaks; at most half the fundamental's bin, and as
+// many bins at 0 Hz), over the whole band: noise lies under the tones too.
 //
 //   THD    = 10 log10(harmonics / fundamental)
 //   THD+N  = 10 log10((harmonics + noise) / fundamental)
