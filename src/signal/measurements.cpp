@@ -125,8 +125,9 @@ struct Mean {
 
 }  // namespace
 
-PulseMeasurements measure_pulses(const float* s, int32_t n, double rate) {
+PulseMeasurements measure_pulses(const float* s, int32_t n, double rate, std::vector<Edge>* edges_out) {
   PulseMeasurements m;
+  if (edges_out) edges_out->clear();
   const std::optional<TopBase> tb = top_and_base(s, n);
   if (!tb || !(rate > 0)) return m;
   m.top = tb->top;
@@ -135,7 +136,9 @@ PulseMeasurements measure_pulses(const float* s, int32_t n, double rate) {
   if (!(*m.amplitude > 0)) return m;
   m.overshoot_percent = (tb->highest - tb->top) / *m.amplitude * 100;
 
-  const std::vector<Edge> edges = edges_of(s, n, *tb);
+  std::vector<Edge> own;
+  std::vector<Edge>& edges = edges_out ? *edges_out : own;
+  edges = edges_of(s, n, *tb);
   std::optional<double> period = period_of(edges, true);
   if (!period) period = period_of(edges, false);
   if (period) {
@@ -161,13 +164,18 @@ PulseMeasurements measure_pulses(const float* s, int32_t n, double rate) {
 }
 
 DelayPhase delay_and_phase(const float* first, const float* second, int32_t n, double rate) {
-  DelayPhase out;
   const std::optional<TopBase> tb1 = top_and_base(first, n), tb2 = top_and_base(second, n);
-  if (!tb1 || !tb2 || !(rate > 0)) return out;
+  if (!tb1 || !tb2) return DelayPhase{};
+  return delay_and_phase(edges_of(first, n, *tb1), edges_of(second, n, *tb2), rate);
+}
+
+DelayPhase delay_and_phase(const std::vector<Edge>& first, const std::vector<Edge>& second, double rate) {
+  DelayPhase out;
+  if (!(rate > 0)) return out;
   std::vector<double> ones, twos;  // the rising edges' 50 % times
-  for (const Edge& e : edges_of(first, n, *tb1))
+  for (const Edge& e : first)
     if (e.rising) ones.push_back(e.at50);
-  for (const Edge& e : edges_of(second, n, *tb2))
+  for (const Edge& e : second)
     if (e.rising) twos.push_back(e.at50);
   if (ones.empty() || twos.empty()) return out;
   const std::optional<double> period =

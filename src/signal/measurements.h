@@ -65,7 +65,9 @@ struct PulseMeasurements {
 // first to the last rising edge's 50 % time, over the periods between them
 // (the falling edges when fewer than two rise); widths, rise and fall times:
 // the mean over every complete one in the window.
-PulseMeasurements measure_pulses(const float* samples, int32_t count, double rate);
+// `edges`, when not null, gets the window's edges (for delay_and_phase).
+PulseMeasurements measure_pulses(const float* samples, int32_t count, double rate,
+                                 std::vector<Edge>* edges = nullptr);
 
 // C2's delay after C1: from each rising edge of `first` to the first rising
 // edge of `second` at or after it, at their 50 % levels, averaged (within
@@ -79,6 +81,8 @@ struct DelayPhase {
   std::optional<double> phase_degrees;
 };
 DelayPhase delay_and_phase(const float* first, const float* second, int32_t count, double rate);
+// The same from the two traces' edges (edges_of, measure_pulses).
+DelayPhase delay_and_phase(const std::vector<Edge>& first, const std::vector<Edge>& second, double rate);
 
 // Min and max over the window, mean and RMS over the largest whole number of
 // periods of `period_samples` it holds (the last period's partial sample
