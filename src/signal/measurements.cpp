@@ -14,8 +14,31 @@ std::optional<TopBase> top_and_base(const float* s, int32_t n) {
   const auto bin_of = [&](float v) {
     return std::min(kLevelBins - 1, static_cast<int>((v - lowest) * scale));
   };
-  int counts[kLevelBins] = {};
-  for (int32_t i = 0; i < n; ++i) ++counts[bin_of(s[i])];
+  // Each bin's count and the sum of its samples, in one pass. A flat level
+  // puts sample after sample into one bin, and each addition would wait on
+  // the one before: four histograms, one per sample of four, take turns.
+  constexpr int kWays = 4;
+  int way_counts[kWays][kLevelBins] = {};
+  double way_sums[kWays][kLevelBins] = {};
+  int32_t i = 0;
+  for (; i + kWays <= n; i += kWays) {
+    for (int w = 0; w < kWays; ++w) {
+      const int b = bin_of(s[i + w]);
+      ++way_counts[w][b];
+      way_sums[w][b] += s[i + w];
+    }
+  }
+  for (; i < n; ++i) {
+    const int b = bin_of(s[i]);
+    ++way_counts[0][b];
+    way_sums[0][b] += s[i];
+  }
+  int counts[kLevelBins];
+  double sums[kLevelBins];
+  for (int k = 0; k < kLevelBins; ++k) {
+    counts[k] = way_counts[0][k] + way_counts[1][k] + way_counts[2][k] + way_counts[3][k];
+    sums[k] = way_sums[0][k] + way_sums[1][k] + way_sums[2][k] + way_sums[3][k];
+  }
 
   // Each level is the mean of the samples under the peak of its half's
   // histogram, as far on either side as the peak stays above half its
@@ -35,20 +58,17 @@ std::optional<TopBase> top_and_base(const float* s, int32_t n) {
   int top_from, top_to, base_from, base_to;
   peak(kHalf, kLevelBins, &top_from, &top_to);
   peak(0, kHalf, &base_from, &base_to);
-  double top_sum = 0, base_sum = 0;
-  int64_t top_count = 0, base_count = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const int b = bin_of(s[i]);
-    if (b >= top_from && b <= top_to) {
-      top_sum += s[i];
-      ++top_count;
-    } else if (b >= base_from && b <= base_to) {
-      base_sum += s[i];
-      ++base_count;
+  const auto mean = [&](int from, int to) {
+    double sum = 0;
+    int64_t count = 0;
+    for (int k = from; k <= to; ++k) {
+      sum += sums[k];
+      count += counts[k];
     }
-  }
-  tb.top = top_sum / static_cast<double>(top_count);
-  tb.base = base_sum / static_cast<double>(base_count);
+    return sum / static_cast<double>(count);
+  };
+  tb.top = mean(top_from, top_to);
+  tb.base = mean(base_from, base_to);
   return tb;
 }
 
@@ -66,30 +86,39 @@ std::vector<Edge> edges_of(const float* s, int32_t n, const TopBase& tb) {
   const double span = tb.top - tb.base;
   if (!(span > 0)) return edges;
   const double l10 = tb.base + 0.1 * span, l50 = tb.base + 0.5 * span, l90 = tb.base + 0.9 * span;
-  enum class Side { unknown, low, high } side = Side::unknown;
-  double at10 = 0, at50 = 0, at90 = 0;  // the latest passages in the direction of the coming edge
-  for (int32_t i = 0; i < n; ++i) {
-    const double v = s[i];
-    if (side == Side::unknown) {
-      side = v < l10 ? Side::low : v > l90 ? Side::high : Side::unknown;
-      continue;
-    }
-    const double before = s[i - 1];
-    if (side == Side::low) {
-      if (before < l10 && v >= l10) at10 = passage(s, i, l10);
-      if (before < l50 && v >= l50) at50 = passage(s, i, l50);
-      if (v > l90) {
-        edges.push_back(Edge{true, at10, at50, passage(s, i, l90)});
-        side = Side::high;
-      }
+  const float low = static_cast<float>(l10), middle = static_cast<float>(l50), high = static_cast<float>(l90);
+  // Scan for the sample that completes the next edge (one comparison a
+  // sample, the bulk of the work), then walk back from it to the last
+  // passages through 50 % and 10 %: the signal lay beyond the far level
+  // since the last edge, so the walk ends there at the latest.
+  int32_t i = 0;
+  while (i < n && !(s[i] < low) && !(s[i] > high)) ++i;
+  if (i == n) return edges;
+  bool rising = s[i] < low;  // the direction of the coming edge
+  for (++i;; ++i) {
+    if (rising) {
+      while (i < n && !(s[i] > high)) ++i;
     } else {
-      if (before > l90 && v <= l90) at90 = passage(s, i, l90);
-      if (before > l50 && v <= l50) at50 = passage(s, i, l50);
-      if (v < l10) {
-        edges.push_back(Edge{false, passage(s, i, l10), at50, at90});
-        side = Side::low;
-      }
+      while (i < n && !(s[i] < low)) ++i;
     }
+    if (i == n) break;
+    int32_t k = i - 1;
+    Edge e{rising, 0, 0, 0};
+    if (rising) {
+      e.at90 = passage(s, i, l90);
+      while (!(s[k] < middle)) --k;
+      e.at50 = passage(s, k + 1, l50);
+      while (!(s[k] < low)) --k;
+      e.at10 = passage(s, k + 1, l10);
+    } else {
+      e.at10 = passage(s, i, l10);
+      while (!(s[k] > middle)) --k;
+      e.at50 = passage(s, k + 1, l50);
+      while (!(s[k] > high)) --k;
+      e.at90 = passage(s, k + 1, l90);
+    }
+    edges.push_back(e);
+    rising = !rising;
   }
   return edges;
 }
