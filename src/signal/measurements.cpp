@@ -254,11 +254,10 @@ std::optional<PeriodLevels> levels_over_periods(const float* s, int32_t n, std::
   const double length = periods * *period;
   const int32_t full = std::min(n - from, static_cast<int32_t>(length));
   const double part = length - full;
-  double sum = 0, squares = 0;
-  for (int32_t i = from; i < from + full; ++i) {
-    sum += s[i];
-    squares += static_cast<double>(s[i]) * s[i];
-  }
+  // The whole samples' sums from the read-out's own summing.
+  const std::optional<Levels> inner = levels_of(s + from, full);
+  double sum = inner ? inner->mean * full : 0;
+  double squares = inner ? inner->rms * inner->rms * full : 0;
   if (part > 0 && from + full < n) {
     sum += part * s[from + full];
     squares += part * s[from + full] * s[from + full];
