@@ -106,6 +106,14 @@ class MeasurementTable {
   std::vector<Row> rows_;
 };
 
+// The window's title (and its View menu item's label), its button, and the
+// headers of its columns: the row's label, then row_texts' six (catalogue
+// keys).
+constexpr const char* kMeasurementsTitle = N_("Measurements");
+constexpr const char* kMeasurementsReset = N_("Reset");
+constexpr const char* kMeasurementColumns[7] = {
+    N_("Measurement"), N_("Current"), N_("Minimum"), N_("Maximum"), N_("Mean"), N_("Std dev"), N_("Count")};
+
 // "C1 Duty cycle", "C1-C2 Phase", translated.
 std::string row_label(const MeasurementTable::Row& row);
 // The window's columns of a row after its label: current, minimum,
