@@ -1,0 +1,100 @@
+#include "display/measurements_window.h"
+
+#include <clocale>
+#include <string>
+
+#include "core/registry.h"
+
+namespace {
+
+GtkWidget* window = nullptr;
+MeasurementTable table;
+
+std::string decimal_point() {
+  const char* point = std::localeconv()->decimal_point;
+  return point && *point ? point : ".";
+}
+
+GtkListStore* store() {
+  GtkWidget* view = window ? lookup_widget(window, "MeasurementsView") : nullptr;
+  return view ? GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(view))) : nullptr;
+}
+
+// The store's rows follow the table's: rebuilt when their number changes,
+// their texts set in place otherwise, so a selection or a scroll position
+// survives the next picture.
+void show_table() {
+  GtkListStore* list = store();
+  if (!list) return;
+  const std::vector<MeasurementTable::Row>& rows = table.rows();
+  if (gtk_tree_model_iter_n_children(GTK_TREE_MODEL(list), nullptr) != static_cast<int>(rows.size())) {
+    gtk_list_store_clear(list);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      GtkTreeIter iter;
+      gtk_list_store_append(list, &iter);
+    }
+  }
+  const std::string point = decimal_point();
+  GtkTreeIter iter;
+  bool more = gtk_tree_model_get_iter_first(GTK_TREE_MODEL(list), &iter);
+  for (const MeasurementTable::Row& row : rows) {
+    if (!more) break;
+    const std::array<std::string, 6> texts = row_texts(row, point);
+    const std::string label = row_label(row);
+    gtk_list_store_set(list, &iter, 0, label.c_str(), 1, texts[0].c_str(), 2, texts[1].c_str(), 3,
+                       texts[2].c_str(), 4, texts[3].c_str(), 5, texts[4].c_str(), 6, texts[5].c_str(), -1);
+    more = gtk_tree_model_iter_next(GTK_TREE_MODEL(list), &iter);
+  }
+}
+
+}  // namespace
+
+void attach_measurements_window(GtkWidget* w) {
+  window = w;
+  table.reset();
+}
+
+GtkWidget* measurements_window() { return window; }
+
+bool measurements_shown() { return window && GTK_WIDGET_VISIBLE(window); }
+
+int measured_spectrum_trace() {
+  GtkWidget* combo = window ? lookup_widget(window, "CBMeasurementsTrace") : nullptr;
+  const int active = combo ? gtk_combo_box_get_active(GTK_COMBO_BOX(combo)) : -1;
+  return active >= 0 && active < kTraceCount ? active : kTraceC1;
+}
+
+void measurements_add_picture(const std::vector<MeasuredValue>& rows) {
+  table.add(rows);
+  show_table();
+}
+
+void measurements_reset() {
+  table.reset();
+  show_table();
+}
+
+const MeasurementTable& measurements_table() { return table; }
+
+// GTK main thread (menu item).
+void on_MMeasurements_activate(GtkMenuItem*, gpointer) {
+  if (window) gtk_window_present(GTK_WINDOW(window));
+}
+
+// GTK main thread (window manager's close).
+gboolean on_MeasurementsWin_delete_event(GtkWidget* widget, GdkEvent*, gpointer) {
+  gtk_widget_hide(widget);
+  return TRUE;
+}
+
+// GTK main thread (button).
+void on_MeasurementsReset_clicked(GtkButton*, gpointer) { measurements_reset(); }
+
+// GTK main thread (the main window's controls and CBMeasurementsTrace).
+void on_measured_setting_changed(GtkWidget* widget, gpointer) {
+  // A radio group toggles twice for one choice: once is enough.
+  if (GTK_IS_TOGGLE_BUTTON(widget) && GTK_IS_RADIO_BUTTON(widget) &&
+      !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)))
+    return;
+  measurements_reset();
+}

@@ -1,0 +1,54 @@
+// The "Measurements" window: the measurements table (signal/measurement_table.h)
+// of the pictures shown since the last reset, one row per value with its
+// current value, minimum, maximum, mean, standard deviation and count.
+//
+// Opened from the View menu's "Measurements" item (MMeasurements, after the
+// menu's other items), closed at start-up; closing it hides it and keeps
+// its table. Widgets, registered on MeasurementsWin: MeasurementsBox,
+// MeasurementsTraceLabel and CBMeasurementsTrace (the trace whose spectrum
+// the distortion rows read: C1, C2 or Cf), MeasurementsScroll,
+// MeasurementsView (a tree view of seven text columns) and MeasurementsReset.
+//
+// Every measured picture adds one to each row's count while the window is
+// open (25 a second while pictures come; a window that is closed measures
+// nothing). "Reset", another trace for the spectrum, and a change of what is
+// measured (time base, volts per division, reference, view, a trace on or
+// off, the math function, the spectrum's size, window or averaging) start
+// the statistics over; a picture whose rows differ starts them over too.
+//
+// GTK main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "signal/measurement_table.h"
+
+// Construction hands the window over (ui/measurements_window.h).
+void attach_measurements_window(GtkWidget* window);
+// MeasurementsWin (null before construction).
+GtkWidget* measurements_window();
+
+// True while the window is shown: only then are pictures measured, and
+// saved files carry the table.
+bool measurements_shown();
+// The trace CBMeasurementsTrace names (kTraceC1 while nothing is chosen).
+int measured_spectrum_trace();
+
+// One picture's rows (measure_time_picture, measure_spectrum_picture):
+// added to the table, which the window then shows.
+void measurements_add_picture(const std::vector<MeasuredValue>& rows);
+// Forgets every value; the window shows an empty table.
+void measurements_reset();
+const MeasurementTable& measurements_table();
+
+// ---- handlers ----
+// "activate" of MMeasurements: shows the window (and raises it).
+void on_MMeasurements_activate(GtkMenuItem* item, gpointer user_data);
+// "delete_event" of MeasurementsWin: hides it.
+gboolean on_MeasurementsWin_delete_event(GtkWidget* widget, GdkEvent* event, gpointer user_data);
+// "clicked" of MeasurementsReset.
+void on_MeasurementsReset_clicked(GtkButton* button, gpointer user_data);
+// "changed" or "toggled" of a control that changes what is measured.
+void on_measured_setting_changed(GtkWidget* widget, gpointer user_data);
