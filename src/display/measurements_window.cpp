@@ -4,6 +4,9 @@
 #include <string>
 
 #include "core/registry.h"
+#include "display/frequency_view.h"
+#include "display/readout.h"
+#include "display/view_choice.h"
 
 namespace {
 
@@ -47,11 +50,82 @@ void show_table() {
   }
 }
 
+// ---- taking the pictures ----
+// While the window is shown a timeout looks, twice per refresh period, for a
+// picture it has not measured yet: the last picture the read-out noted (its
+// place in the rings tells one from the next), or in the spectrum view the
+// last spectrum (its bins do).
+constexpr guint kLookInterval = 20;  // ms
+guint look_source = 0;
+
+struct PictureKey {
+  bool valid = false;
+  int32_t start = 0, write_index = 0;
+  uint64_t frames = 0, clears = 0;
+  View view = View::Time;
+  bool operator==(const PictureKey& o) const {
+    return valid == o.valid && start == o.start && write_index == o.write_index && frames == o.frames &&
+           clears == o.clears && view == o.view;
+  }
+};
+PictureKey measured_picture;
+double measured_spectrum = 0;  // the sum of the last measured spectrum's bins
+
+void measure_new_picture() {
+  const PictureSamples& at = last_picture_placement();
+  const PictureKey key{at.valid, at.start, at.write_index, at.frames, at.clears, at.view};
+  if (!at.valid || key == measured_picture) return;
+  measured_picture = key;
+  const PictureSamples& picture = last_picture_samples();
+  if (!picture.copied || picture.lost) return;
+  TimeTraces traces;
+  for (int t = 0; t < kTraceCount; ++t) {
+    traces.on[t] = picture.on[t] && static_cast<int32_t>(picture.trace[t].size()) >= picture.count;
+    traces.samples[t] = traces.on[t] ? picture.trace[t].data() : nullptr;
+  }
+  traces.count = picture.count;
+  traces.rate = picture.rate;
+  traces.volts = picture.settings.reference_volts;
+  measurements_add_picture(measure_time_picture(traces));
+}
+
+void measure_new_spectrum() {
+  const SpectrumPicture& spectrum = last_spectrum();
+  const int trace = measured_spectrum_trace();
+  if (!spectrum.valid || !spectrum.on[trace] || !spectrum.power[trace]) return;
+  const int n = spectrum.settings.points;
+  double sum = 0;
+  for (int k = 0; k <= n / 2; ++k) sum += spectrum.power[trace][k];
+  if (sum == measured_spectrum) return;
+  measured_spectrum = sum;
+  measurements_add_picture(
+      measure_spectrum_picture(trace, spectrum.power[trace], n, spectrum.rate, spectrum.settings.window));
+}
+
+// GTK main thread (timeout). Ends once the window is hidden.
+gboolean look_for_picture(gpointer) {
+  if (!measurements_shown()) {
+    look_source = 0;
+    return FALSE;
+  }
+  if (shown_view() == View::Spectrum)
+    measure_new_spectrum();
+  else
+    measure_new_picture();
+  return TRUE;
+}
+
+// GTK main thread ("show" of the window).
+void on_window_shown(GtkWidget*, gpointer) {
+  if (!look_source) look_source = g_timeout_add(kLookInterval, look_for_picture, nullptr);
+}
+
 }  // namespace
 
 void attach_measurements_window(GtkWidget* w) {
   window = w;
   table.reset();
+  g_signal_connect(window, "show", G_CALLBACK(on_window_shown), nullptr);
 }
 
 GtkWidget* measurements_window() { return window; }

@@ -9,9 +9,11 @@
 // the distortion rows read: C1, C2 or Cf), MeasurementsScroll,
 // MeasurementsView (a tree view of seven text columns) and MeasurementsReset.
 //
-// Every measured picture adds one to each row's count while the window is
-// open (25 a second while pictures come; a window that is closed measures
-// nothing). "Reset", another trace for the spectrum, and a change of what is
+// While the window is shown it measures every new picture (25 a second
+// while pictures come; a window that is closed measures nothing): the last
+// picture the read-out noted (time and X-Y views: last_picture_samples) or
+// the last spectrum (the spectrum view), looked for twice per refresh
+// period. Each measured picture adds one to each row's count. "Reset", another trace for the spectrum, and a change of what is
 // measured (time base, volts per division, reference, view, a trace on or
 // off, the math function, the spectrum's size, window or averaging) start
 // the statistics over; a picture whose rows differ starts them over too.

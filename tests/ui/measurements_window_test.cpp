@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "capture/ring.h"
 #include "core/registry.h"
 #include "core/state.h"
+#include "display/view_choice.h"
 #include "support/gtk_support.h"
+#include "support/sound_server.h"
 
 namespace {
 
@@ -109,6 +112,95 @@ TEST(MeasurementsWindow, ResetAndEveryChangeOfWhatIsMeasuredStartOver) {
     EXPECT_TRUE(shown_rows().empty());
   }
   EXPECT_EQ(measured_spectrum_trace(), kTraceC2);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics of the row `quantity` of `trace`, or null.
+const RunningStatistics* row_of(int trace, Quantity quantity) {
+  for (const MeasurementTable::Row& row : measurements_table().rows())
+    if (row.trace == trace && row.quantity == quantity) return &row.statistics;
+  return nullptr;
+}
+
+int64_t count_of(int trace, Quantity quantity) {
+  const RunningStatistics* s = row_of(trace, quantity);
+  return s ? s->count() : 0;
+}
+
+// Pictures of the test signal (1 kHz on C1, 250 Hz on C2, both 0.5) until
+// `pictures` of them measured `quantity` of C1 since a reset made once the
+// signal was there. False when the feeder ran dry meanwhile: a gap in the
+// signal, worth another try.
+bool measure_the_signal(Quantity quantity, int64_t pictures) {
+  const long underruns = test::feeder_underruns();
+  EXPECT_TRUE(test::pump_until([&] { return count_of(kTraceC1, quantity) > 0; }, 15000));
+  gtk_button_clicked(GTK_BUTTON(on_window("MeasurementsReset")));
+  EXPECT_TRUE(test::pump_until([&] { return count_of(kTraceC1, quantity) >= pictures; }, 60000));
+  return test::feeder_underruns() == underruns;
+}
+
+class MeasurementsOnTheSignal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "C", 1);
+    test::start_ondulo();
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK1ac")), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(test::widget("TBK2ac")), TRUE);
+    // 1 ms/Div: ten periods of C1, two and a half of C2.
+    gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBZolcek")), 7);
+    gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("MMeasurements")));
+    test::click_and_settle("Bbasla");
+    ASSERT_NE(pStream, nullptr);
+  }
+  void TearDown() override { test::click_and_settle("Bdur"); }
+};
+
+TEST_F(MeasurementsOnTheSignal, TwentyPicturesOfTheTestSignal) {
+  for (int attempt = 0; attempt < 3 && !measure_the_signal(Quantity::kFrequency, 20); ++attempt) {
+  }
+  const double volts = ksayiV;
+  struct Expected {
+    int trace;
+    Quantity quantity;
+    double mean, tolerance;
+  };
+  const Expected rows[] = {
+      {kTraceC1, Quantity::kFrequency, 1000, 1},
+      {kTraceC2, Quantity::kFrequency, 250, 0.5},
+      {kTraceC1, Quantity::kPeriod, 1e-3, 1e-6},
+      {kTraceC1, Quantity::kDuty, 50, 1},
+      {kTraceC2, Quantity::kDuty, 50, 1},
+      {kTraceC1, Quantity::kAmplitude, volts, 0.03 * volts},
+      {kTraceC1, Quantity::kOvershoot, 0, 1},
+      {kTraceC1, Quantity::kTop, volts / 2, 0.02 * volts},
+      // A sine's 10 % to 90 % lasts asin(0.8) / (pi f): 295 µs at 1 kHz.
+      {kTraceC1, Quantity::kRise, 295.2e-6, 5e-6},
+      {kTraceC2, Quantity::kFall, 1180.8e-6, 20e-6},
+  };
+  for (const Expected& e : rows) {
+    SCOPED_TRACE(std::string(kTraceNames[e.trace]) + " " + quantity_key(e.quantity));
+    const RunningStatistics* s = row_of(e.trace, e.quantity);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GE(s->count(), 20);
+    EXPECT_NEAR(*s->mean(), e.mean, e.tolerance);
+    EXPECT_LE(*s->maximum() - *s->minimum(), 2 * e.tolerance);
+  }
+}
+
+TEST_F(MeasurementsOnTheSignal, TheSpectrumOfACleanSineHasLittleDistortion) {
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBView")), view_choice_index(View::Spectrum));
+  for (int attempt = 0; attempt < 3 && !measure_the_signal(Quantity::kThd, 10); ++attempt) {
+  }
+  for (Quantity q : {Quantity::kThd, Quantity::kSnr, Quantity::kSinad})
+    ASSERT_NE(row_of(kTraceC1, q), nullptr);
+  // 16-bit samples through the sound server: harmonics and noise far down.
+  EXPECT_LT(*row_of(kTraceC1, Quantity::kThd)->mean(), -70);
+  EXPECT_GT(*row_of(kTraceC1, Quantity::kSnr)->mean(), 70);
+  EXPECT_GT(*row_of(kTraceC1, Quantity::kSinad)->mean(), 70);
 }
 
 }  // namespace
