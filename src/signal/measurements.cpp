@@ -42,18 +42,31 @@ std::optional<TopBase> top_and_base(const float* s, int32_t n) {
 
   // Each level is the mean of the samples under the peak of its half's
   // histogram, as far on either side as the peak stays above half its
-  // height (smoothed over three bins against the counts' own scatter): the
-  // whole spread of noise on a flat level counts, on both sides of it, and
-  // nothing of the edges between the levels.
-  int smooth[kLevelBins];
-  for (int k = 0; k < kLevelBins; ++k)
-    smooth[k] = counts[k] + (k > 0 ? counts[k - 1] : 0) + (k + 1 < kLevelBins ? counts[k + 1] : 0);
+  // height: the whole spread of noise on a flat level counts, on both sides
+  // of it, and nothing of the edges between the levels. The counts are
+  // smoothed first over three bins, against their own scatter; where that
+  // finds a wide peak (noise spread over many bins, whose fullest bin is
+  // then a matter of chance), over as many bins as the peak is wide, which
+  // puts the peak at the middle of the spread.
   constexpr int kHalf = kLevelBins / 2;
+  int smooth[kLevelBins];
   const auto peak = [&](int from, int to, int* lo, int* hi) {  // bins from .. to - 1
-    const int top = static_cast<int>(std::max_element(smooth + from, smooth + to) - smooth);
-    *lo = *hi = top;
-    while (*lo > from && 2 * smooth[*lo - 1] >= smooth[top]) --*lo;
-    while (*hi + 1 < to && 2 * smooth[*hi + 1] >= smooth[top]) ++*hi;
+    int width = 3;
+    for (int round = 0; round < 3; ++round) {
+      int running = 0;  // the sum of counts[k - width / 2 .. k + width / 2]
+      for (int k = -width / 2; k < kLevelBins + width / 2; ++k) {
+        if (k + width / 2 < kLevelBins) running += counts[k + width / 2];
+        if (k - width / 2 - 1 >= 0) running -= counts[k - width / 2 - 1];
+        if (k >= 0 && k < kLevelBins) smooth[k] = running;
+      }
+      const int top = static_cast<int>(std::max_element(smooth + from, smooth + to) - smooth);
+      *lo = *hi = top;
+      while (*lo > from && 2 * smooth[*lo - 1] >= smooth[top]) --*lo;
+      while (*hi + 1 < to && 2 * smooth[*hi + 1] >= smooth[top]) ++*hi;
+      const int found = *hi - *lo + 1;
+      if (found <= 3) break;
+      width = found | 1;
+    }
   };
   int top_from, top_to, base_from, base_to;
   peak(kHalf, kLevelBins, &top_from, &top_to);
