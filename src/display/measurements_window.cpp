@@ -4,9 +4,7 @@
 #include <string>
 
 #include "core/registry.h"
-#include "display/frequency_view.h"
-#include "display/readout.h"
-#include "display/view_choice.h"
+#include "display/frame.h"
 
 namespace {
 
@@ -50,34 +48,34 @@ void show_table() {
   }
 }
 
-// ---- taking the pictures ----
-// While the window is shown a timeout looks, twice per refresh period, for a
-// picture it has not measured yet: the last picture the read-out noted (its
-// place in the rings tells one from the next), or in the spectrum view the
-// last spectrum (its bins do).
-constexpr guint kLookInterval = 20;  // ms
-guint look_source = 0;
-
+// The picture measured last, told from the next by its place in the rings:
+// the driver hands a picture on every tick that has one, and a picture
+// handed again is not measured twice.
 struct PictureKey {
   bool valid = false;
+  View view = View::Time;
   int32_t start = 0, write_index = 0;
   uint64_t frames = 0, clears = 0;
-  View view = View::Time;
   bool operator==(const PictureKey& o) const {
-    return valid == o.valid && start == o.start && write_index == o.write_index && frames == o.frames &&
-           clears == o.clears && view == o.view;
+    return valid == o.valid && view == o.view && start == o.start && write_index == o.write_index &&
+           frames == o.frames && clears == o.clears;
   }
 };
-PictureKey measured_picture;
-double measured_spectrum = 0;  // the sum of the last measured spectrum's bins
+PictureKey measured;
 
-void measure_new_picture() {
-  const PictureSamples& at = last_picture_placement();
-  const PictureKey key{at.valid, at.start, at.write_index, at.frames, at.clears, at.view};
-  if (!at.valid || key == measured_picture) return;
-  measured_picture = key;
-  const PictureSamples& picture = last_picture_samples();
-  if (!picture.copied || picture.lost) return;
+std::vector<MeasuredValue> measure_spectrum(const Picture& picture) {
+  const SpectrumPicture& spectrum = picture.spectrum;
+  const int trace = measured_spectrum_trace();
+  if (!spectrum.valid || !spectrum.on[trace] || !spectrum.power[trace]) return {};
+  return measure_spectrum_picture(trace, spectrum.power[trace], spectrum.settings.points, spectrum.rate,
+                                  spectrum.settings.window);
+}
+
+// The time and X-Y views' traces, from the picture's own samples; none
+// when the capture has overwritten them already.
+std::optional<std::vector<MeasuredValue>> measure_samples() {
+  const Picture& picture = last_picture_samples();
+  if (!picture.copied || picture.lost) return std::nullopt;
   TimeTraces traces;
   for (int t = 0; t < kTraceCount; ++t) {
     traces.on[t] = picture.on[t] && static_cast<int32_t>(picture.trace[t].size()) >= picture.count;
@@ -86,38 +84,7 @@ void measure_new_picture() {
   traces.count = picture.count;
   traces.rate = picture.rate;
   traces.volts = picture.settings.reference_volts;
-  measurements_add_picture(measure_time_picture(traces));
-}
-
-void measure_new_spectrum() {
-  const SpectrumPicture& spectrum = last_spectrum();
-  const int trace = measured_spectrum_trace();
-  if (!spectrum.valid || !spectrum.on[trace] || !spectrum.power[trace]) return;
-  const int n = spectrum.settings.points;
-  double sum = 0;
-  for (int k = 0; k <= n / 2; ++k) sum += spectrum.power[trace][k];
-  if (sum == measured_spectrum) return;
-  measured_spectrum = sum;
-  measurements_add_picture(
-      measure_spectrum_picture(trace, spectrum.power[trace], n, spectrum.rate, spectrum.settings.window));
-}
-
-// GTK main thread (timeout). Ends once the window is hidden.
-gboolean look_for_picture(gpointer) {
-  if (!measurements_shown()) {
-    look_source = 0;
-    return FALSE;
-  }
-  if (shown_view() == View::Spectrum)
-    measure_new_spectrum();
-  else
-    measure_new_picture();
-  return TRUE;
-}
-
-// GTK main thread ("show" of the window).
-void on_window_shown(GtkWidget*, gpointer) {
-  if (!look_source) look_source = g_timeout_add(kLookInterval, look_for_picture, nullptr);
+  return measure_time_picture(traces);
 }
 
 }  // namespace
@@ -125,7 +92,6 @@ void on_window_shown(GtkWidget*, gpointer) {
 void attach_measurements_window(GtkWidget* w) {
   window = w;
   table.reset();
-  g_signal_connect(window, "show", G_CALLBACK(on_window_shown), nullptr);
 }
 
 GtkWidget* measurements_window() { return window; }
@@ -149,6 +115,19 @@ void measurements_reset() {
 }
 
 const MeasurementTable& measurements_table() { return table; }
+
+void measurements_show(const Picture& picture) {
+  if (!measurements_shown() || !picture.valid) return;
+  const PictureKey key{true,           picture.view,  picture.start, picture.write_index,
+                       picture.frames, picture.clears};
+  if (key == measured) return;
+  measured = key;
+  if (picture.view == View::Spectrum) {
+    measurements_add_picture(measure_spectrum(picture));
+  } else if (const std::optional<std::vector<MeasuredValue>> rows = measure_samples()) {
+    measurements_add_picture(*rows);
+  }
+}
 
 // GTK main thread (menu item).
 void on_MMeasurements_activate(GtkMenuItem*, gpointer) {

@@ -9,11 +9,11 @@
 // the distortion rows read: C1, C2 or Cf), MeasurementsScroll,
 // MeasurementsView (a tree view of seven text columns) and MeasurementsReset.
 //
-// While the window is shown it measures every new picture (25 a second
-// while pictures come; a window that is closed measures nothing): the last
-// picture the read-out noted (time and X-Y views: last_picture_samples) or
-// the last spectrum (the spectrum view), looked for twice per refresh
-// period. Each measured picture adds one to each row's count. "Reset", another trace for the spectrum, and a change of what is
+// While the window is shown the frame driver hands it every picture it
+// keeps (25 a second while pictures come; a window that is closed measures
+// nothing), and each picture adds one to each row's count: a time or X-Y
+// picture its traces' samples, a spectrum picture the chosen trace's bins.
+// "Reset", another trace for the spectrum, and a change of what is
 // measured (time base, volts per division, reference, view, a trace on or
 // off, the math function, the spectrum's size, window or averaging) start
 // the statistics over; a picture whose rows differ starts them over too.
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "signal/measurement_table.h"
+#include "signal/picture.h"
 
 // Construction hands the window over (ui/measurements_window.h).
 void attach_measurements_window(GtkWidget* window);
@@ -38,6 +39,9 @@ bool measurements_shown();
 // The trace CBMeasurementsTrace names (kTraceC1 while nothing is chosen).
 int measured_spectrum_trace();
 
+// The frame driver's: `picture` is the last picture now (display/frame.h).
+// Measured once while the window is shown.
+void measurements_show(const Picture& picture);
 // One picture's rows (measure_time_picture, measure_spectrum_picture):
 // added to the table, which the window then shows.
 void measurements_add_picture(const std::vector<MeasuredValue>& rows);
