@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "signal/measure.h"
+#include "signal/test_noise.h"
 
 namespace {
 
@@ -18,24 +19,12 @@ struct Tone {
   double amplitude;
 };
 
-// Reproducible noise, uniform in [-1, 1] (variance 1/3).
-class Noise {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2 - 1;
-  }
-
- private:
-  uint64_t state_ = 987654321;
-};
-
 // The power spectrum of n samples of the tones plus uniform noise of
 // `noise` peak, averaged over `spectra` transforms of successive blocks.
 std::vector<float> spectrum_of(const std::vector<Tone>& tones, double noise, double rate, int n,
                                SpectrumWindow window, int spectra = 1) {
   static SpectrumTransform transform;
-  Noise random;
+  TestNoise random(987654321);
   std::vector<float> samples(n), power(n / 2 + 1);
   PowerAverage average;
   average.reset(spectra, n / 2 + 1);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "signal/test_noise.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -19,24 +21,6 @@ std::vector<float> sampled(const Signal& s, double rate, double seconds) {
   for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(s(i / rate));
   return out;
 }
-
-// Reproducible noise of standard deviation 1, near enough Gaussian (the sum
-// of three uniform draws), the same sequence in every test whatever runs
-// before it.
-class Noise {
- public:
-  double operator()() {
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-      state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-      sum += static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2 - 1;
-    }
-    return sum;  // each draw has variance 1/3
-  }
-
- private:
-  uint64_t state_ = 12345;
-};
 
 // A pulse train between `low` and `high`: rising at t = start + k / hz, high
 // for duty / hz (50 % to 50 %), with straight edges `ramp` long (0 % to
@@ -127,8 +111,8 @@ TEST(MeasurePulses, OnePoleEdgesRiseInTwoPointTwoTimeConstants) {
     SCOPED_TRACE(c.rate);
     for (double noise_amplitude : {0.0, 0.002}) {
       Signal clean = low_passed_square(c.hz, c.tau, 0.5);
-      Noise noise;
-      Signal signal = [&](double t) { return clean(t) + noise_amplitude * noise(); };
+      TestNoise noise;
+      Signal signal = [&](double t) { return clean(t) + noise_amplitude * noise.near_gaussian(); };
       const std::vector<float> s = sampled(signal, c.rate, 4.5 / c.hz);
       const PulseMeasurements m = measure_pulses(s.data(), static_cast<int32_t>(s.size()), c.rate);
       ASSERT_TRUE(m.rise_s && m.fall_s);
@@ -157,8 +141,9 @@ TEST(MeasurePulses, ClippedAndNoisySignalsKeepTheirLevelsAndDuty) {
   // histogram's levels stay on the flat parts, where the extremes move by
   // four times the noise.
   const Signal pulse = pulses(250, 0.25, 0.2e-3, -0.5, 0.5);
-  Noise noise;
-  const std::vector<float> noisy = sampled([&](double t) { return pulse(t) + 0.03 * noise(); }, rate, 0.0202);
+  TestNoise noise;
+  const std::vector<float> noisy =
+      sampled([&](double t) { return pulse(t) + 0.03 * noise.near_gaussian(); }, rate, 0.0202);
   const PulseMeasurements n = measure_pulses(noisy.data(), static_cast<int32_t>(noisy.size()), rate);
   ASSERT_TRUE(n.top && n.duty_percent);
   EXPECT_NEAR(*n.top, 0.5, 0.005);
@@ -241,8 +226,8 @@ TEST(DelayAndPhase, EqualNoisyTracesReadNearZeroNotHalfWayAround) {
   const std::vector<float> a =
       sampled([](double t) { return 0.5 * std::sin(2 * kPi * 440 * t); }, rate, 0.05);
   std::vector<float> b = a;
-  Noise noise;
-  for (float& v : b) v += static_cast<float>(0.005 * noise());
+  TestNoise noise;
+  for (float& v : b) v += static_cast<float>(0.005 * noise.near_gaussian());
   const DelayPhase d = delay_and_phase(a.data(), b.data(), static_cast<int32_t>(a.size()), rate);
   ASSERT_TRUE(d.phase_degrees);
   EXPECT_LT(std::min(*d.phase_degrees, 360 - *d.phase_degrees), 1.0) << *d.phase_degrees;

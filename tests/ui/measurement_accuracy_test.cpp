@@ -19,22 +19,12 @@
 #include "display/measurements_window.h"
 #include "display/view_choice.h"
 #include "support/gtk_support.h"
+#include "support/sound_server.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kRate = 48000;
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 // One second of two channels, repeated for as long as it plays: every
 // frequency here is a whole number of Hz, so the seconds join seamlessly.
@@ -45,7 +35,8 @@ using Second = std::vector<float>;  // kRate frames, interleaved
 class OwnSignal {
  public:
   OwnSignal() : name_("ondulo_measure_" + std::to_string(getpid())) {
-    module_ = output_of("pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2");
+    module_ = test::command_output("pactl load-module module-null-sink sink_name=" + name_ +
+                                   " rate=48000 channels=2");
     if (module_.empty() || module_.find_first_not_of("0123456789") != std::string::npos) {
       module_.clear();
       return;
@@ -64,7 +55,7 @@ class OwnSignal {
     if (writer_.joinable()) writer_.join();
     if (player_) pclose(player_);
     unsetenv("PULSE_SOURCE");
-    if (!module_.empty()) output_of("pactl unload-module " + module_);
+    if (!module_.empty()) test::command_output("pactl unload-module " + module_);
   }
   bool ready() const { return !module_.empty() && player_; }
   void play(const Second& second) {
