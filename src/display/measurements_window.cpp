@@ -87,6 +87,19 @@ std::optional<std::vector<MeasuredValue>> measure_samples() {
   return measure_time_picture(traces);
 }
 
+// The window shows new values at most four times a second, as the read-out
+// does: every picture counts, but a table that changed 25 times a second
+// could not be read, and each change lays its 35 rows out again.
+constexpr guint kShowInterval = 250;  // ms
+guint show_source = 0;
+
+// GTK main thread (timeout): the values since the table was last shown.
+gboolean show_pending_values(gpointer) {
+  show_source = 0;
+  show_table();
+  return FALSE;
+}
+
 }  // namespace
 
 void attach_measurements_window(GtkWidget* w) {
@@ -105,8 +118,14 @@ int measured_spectrum_trace() {
 }
 
 void measurements_add_picture(const std::vector<MeasuredValue>& rows) {
+  const size_t before = table.rows().size();
   table.add(rows);
-  show_table();
+  // New rows show at once; new values at most kShowInterval apart.
+  if (table.rows().size() != before) {
+    show_table();
+  } else if (!show_source) {
+    show_source = g_timeout_add(kShowInterval, show_pending_values, nullptr);
+  }
 }
 
 void measurements_reset() {

@@ -43,7 +43,9 @@ int measured_spectrum_trace();
 // Measured once while the window is shown.
 void measurements_show(const Picture& picture);
 // One picture's rows (measure_time_picture, measure_spectrum_picture):
-// added to the table, which the window then shows.
+// added to the table, which the window shows at once when its rows
+// changed, else within a quarter of a second (four updates a second, as the
+// read-out's).
 void measurements_add_picture(const std::vector<MeasuredValue>& rows);
 // Forgets every value; the window shows an empty table.
 void measurements_reset();

@@ -72,6 +72,10 @@ TEST(MeasurementsWindow, ClosedAtStartUpAndOpenedFromTheViewMenusLastItem) {
 TEST(MeasurementsWindow, RowsShowEachValuesStatistics) {
   test::start_ondulo();
   for (double duty : {24.8, 25.0, 25.2, 25.4}) add_duty(duty);
+  // The rows show at once, the values of the later pictures within a
+  // quarter of a second.
+  EXPECT_EQ(shown_rows().size(), 2u);
+  ASSERT_TRUE(test::pump_until([] { return shown_rows()[0][6] == "4"; }));
   const std::vector<std::vector<std::string>> rows = shown_rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"C1 Duty cycle", "25.4 %", "24.8 %", "25.4 %", "25.1 %",
