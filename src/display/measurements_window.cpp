@@ -25,6 +25,8 @@ GtkListStore* store() {
 // their texts set in place otherwise, so a selection or a scroll position
 // survives the next picture.
 void show_table() {
+  // A hidden window is brought up to date when it shows.
+  if (!measurements_shown()) return;
   GtkListStore* list = store();
   if (!list) return;
   const std::vector<MeasurementTable::Row>& rows = table.rows();
@@ -100,11 +102,15 @@ gboolean show_pending_values(gpointer) {
   return FALSE;
 }
 
+// GTK main thread ("show" of the window).
+void on_window_shown(GtkWidget*, gpointer) { show_table(); }
+
 }  // namespace
 
 void attach_measurements_window(GtkWidget* w) {
   window = w;
   table.reset();
+  g_signal_connect_after(window, "show", G_CALLBACK(on_window_shown), nullptr);
 }
 
 GtkWidget* measurements_window() { return window; }

@@ -69,9 +69,19 @@ TEST(MeasurementsWindow, ClosedAtStartUpAndOpenedFromTheViewMenusLastItem) {
   EXPECT_EQ(measurements_table().rows().size(), 2u);
 }
 
+void open_window() {
+  gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("MMeasurements")));
+  test::pump(20);
+  ASSERT_TRUE(measurements_shown());
+}
+
 TEST(MeasurementsWindow, RowsShowEachValuesStatistics) {
   test::start_ondulo();
-  for (double duty : {24.8, 25.0, 25.2, 25.4}) add_duty(duty);
+  // Pictures taken while the window was hidden show when it opens.
+  add_duty(24.8);
+  open_window();
+  EXPECT_EQ(shown_rows().size(), 2u);
+  for (double duty : {25.0, 25.2, 25.4}) add_duty(duty);
   // The rows show at once, the values of the later pictures within a
   // quarter of a second.
   EXPECT_EQ(shown_rows().size(), 2u);
@@ -86,6 +96,7 @@ TEST(MeasurementsWindow, RowsShowEachValuesStatistics) {
 
 TEST(MeasurementsWindow, ResetAndEveryChangeOfWhatIsMeasuredStartOver) {
   test::start_ondulo();
+  open_window();
   struct Change {
     const char* what;
     void (*make)();
