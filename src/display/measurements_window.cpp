@@ -109,7 +109,6 @@ void on_window_shown(GtkWidget*, gpointer) { show_table(); }
 
 void attach_measurements_window(GtkWidget* w) {
   window = w;
-  table.reset();
   g_signal_connect_after(window, "show", G_CALLBACK(on_window_shown), nullptr);
 }
 
@@ -152,11 +151,6 @@ void measurements_show(const Picture& picture) {
   } else if (const std::optional<std::vector<MeasuredValue>> rows = measure_samples()) {
     measurements_add_picture(*rows);
   }
-}
-
-// GTK main thread (menu item).
-void on_MMeasurements_activate(GtkMenuItem*, gpointer) {
-  if (window) gtk_window_present(GTK_WINDOW(window));
 }
 
 // GTK main thread (window manager's close).

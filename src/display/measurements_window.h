@@ -3,9 +3,9 @@
 // current value, minimum, maximum, mean, standard deviation and count.
 //
 // Opened from the View menu's "Measurements" item (MMeasurements, after the
-// menu's other items), closed at start-up; closing it hides it and keeps
-// its table. Widgets, registered on MeasurementsWin: MeasurementsBox,
-// MeasurementsTraceLabel and CBMeasurementsTrace (the trace whose spectrum
+// menu's other items), closed at start-up and built the first time it
+// opens (ui/measurements_window.h); closing it hides it and keeps its table. Widgets, registered on
+// MeasurementsWin: MeasurementsBox, MeasurementsTraceLabel and CBMeasurementsTrace (the trace whose spectrum
 // the distortion rows read: C1, C2 or Cf), MeasurementsScroll,
 // MeasurementsView (a tree view of seven text columns) and MeasurementsReset.
 //
@@ -52,8 +52,6 @@ void measurements_reset();
 const MeasurementTable& measurements_table();
 
 // ---- handlers ----
-// "activate" of MMeasurements: shows the window (and raises it).
-void on_MMeasurements_activate(GtkMenuItem* item, gpointer user_data);
 // "delete_event" of MeasurementsWin: hides it.
 gboolean on_MeasurementsWin_delete_event(GtkWidget* widget, GdkEvent* event, gpointer user_data);
 // "clicked" of MeasurementsReset.

@@ -154,7 +154,7 @@ void ondulo_startup(int* argc, char*** argv) {
   // 13. About window and its picture.
   AboutWin = create_AboutWin();
   place_about_picture();
-  create_MeasurementsWin();  // hidden until the View menu opens it
+  connect_measurements_item();  // its window is built when it first opens
 
   // 14. Context menus, also reachable from the "Görünüm" menu.
   TContMenu = create_TContMenu();

@@ -70,8 +70,6 @@ GtkWidget* create_MeasurementsWin() {
     connect_to_main_window(channel.on_toggle, "toggled");
   }
   connect_to_main_window("sbRefVolt", "value_changed");
-  if (GtkWidget* item = MainWin ? lookup_widget(MainWin, "MMeasurements") : nullptr)
-    g_signal_connect(item, "activate", G_CALLBACK(on_MMeasurements_activate), nullptr);
 
   register_toplevel(win, "MeasurementsWin");
   register_widget(win, box, "MeasurementsBox");
@@ -82,4 +80,15 @@ GtkWidget* create_MeasurementsWin() {
   register_widget(win, reset, "MeasurementsReset");
   attach_measurements_window(win);
   return win;
+}
+
+void connect_measurements_item() {
+  if (GtkWidget* item = MainWin ? lookup_widget(MainWin, "MMeasurements") : nullptr)
+    g_signal_connect(item, "activate", G_CALLBACK(on_MMeasurements_activate), nullptr);
+}
+
+// GTK main thread (menu item).
+void on_MMeasurements_activate(GtkMenuItem*, gpointer) {
+  if (!measurements_window()) create_MeasurementsWin();
+  gtk_window_present(GTK_WINDOW(measurements_window()));
 }

@@ -43,20 +43,19 @@ void add_duty(double duty) {
 
 TEST(MeasurementsWindow, ClosedAtStartUpAndOpenedFromTheViewMenusLastItem) {
   test::start_ondulo();
-  ASSERT_NE(measurements_window(), nullptr);
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(measurements_window()));
   EXPECT_FALSE(measurements_shown());
-  EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(measurements_window()))), "Measurements");
-  for (const char* name : {"MeasurementsBox", "MeasurementsTraceLabel", "CBMeasurementsTrace",
-                           "MeasurementsScroll", "MeasurementsView", "MeasurementsReset"})
-    on_window(name);
-
   GList* items = gtk_container_get_children(GTK_CONTAINER(test::widget("Mgorunum_menu")));
   EXPECT_EQ(g_list_last(items)->data, test::widget("MMeasurements"));
   g_list_free(items);
   gtk_menu_item_activate(GTK_MENU_ITEM(test::widget("MMeasurements")));
   test::pump(20);
   EXPECT_TRUE(measurements_shown());
+  ASSERT_NE(measurements_window(), nullptr);
+  EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(measurements_window()))), "Measurements");
+  for (const char* name :
+       {"MeasurementsWin", "MeasurementsBox", "MeasurementsTraceLabel", "CBMeasurementsTrace",
+        "MeasurementsScroll", "MeasurementsView", "MeasurementsReset"})
+    on_window(name);
 
   // Closed by the window manager: hidden, its table kept.
   add_duty(25.0);
