@@ -205,6 +205,7 @@ TEST(SamplesCsv, AOneChannelCardWritesNothingOfChannel2) {
   const std::string bins = spectrum_csv(taken, spectrum);
   EXPECT_TRUE(has(bins, "frequency_Hz,C1_dBV,Cf_dBV\n")) << bins.substr(0, 400);
   EXPECT_FALSE(has(bins, "C2Peak"));
+}
 
 TEST(PictureTexts, TheMeasurementsTableComesLastInTheChunksAndTheSamplesHeader) {
   MeasurementTable table;
