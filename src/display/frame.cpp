@@ -3,12 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <utility>
+#include <vector>
 
 #include "capture/capture.h"
 #include "capture/ring.h"
 #include "core/state.h"
 #include "signal/input_quality.h"
 #include "signal/measure.h"
+#include "signal/measurements.h"
 
 namespace {
 
@@ -62,6 +64,33 @@ bool last_picture_in_rings() {
   return picture.valid && still_there(sub17bit(picture.write_index, picture.start));
 }
 
+namespace {
+
+// Mean and RMS over the largest whole number of periods the picture holds,
+// for each trace whose frequency is known: over a part period they would
+// read a DC level the signal does not have. Peak to peak stays the screen's.
+void keep_mean_over_whole_periods(const std::optional<double> frequency[kTraceCount]) {
+  std::vector<float> scratch;
+  for (int t = 0; t < kTraceCount; ++t) {
+    if (!picture.on[t] || !frequency[t] || !picture.levels[t]) continue;
+    const float* samples = picture.trace[t].data();
+    if (!picture.copied) {
+      scratch.resize(picture.count);
+      copy_trace(ring_trace(t, picture.math_function), picture.start, picture.count, scratch.data());
+      if (!last_picture_in_rings()) return;  // overtaken: the screen's levels stay
+      samples = scratch.data();
+    }
+    const std::optional<PeriodLevels> l =
+        levels_over_periods(samples, picture.count, picture.rate / *frequency[t]);
+    if (l && l->whole_periods) {
+      picture.levels[t]->mean = l->levels.mean;
+      picture.levels[t]->rms = l->levels.rms;
+    }
+  }
+}
+
+}  // namespace
+
 void measure_last_picture() {
   if (!picture.valid || picture.measured || picture.view == View::Spectrum) return;
   // Levels of the samples themselves once they are copied, else straight
@@ -89,6 +118,7 @@ void measure_last_picture() {
     picture.trust.peak_dbfs[t] = peak_dbfs(ring_trace(t, picture.math_function), picture.write_index, window);
     if (!still_there(window)) picture.trust.peak_dbfs[t].reset();
   }
+  keep_mean_over_whole_periods(frequency);
   take_readout(picture, frequency);
 }
 

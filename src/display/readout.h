@@ -9,7 +9,9 @@
 // (display/frame.h). At most four times a second, and at once for Single's
 // picture, it has that picture measured (its levels straight from the ring
 // cells, its frequency over the newest samples behind the write index its
-// tick loaded, measure.h) and shows those values. When capture stops the
+// tick loaded, measure.h; the mean and RMS over the whole periods of that
+// frequency the picture holds, measurements.h) and shows those values.
+// When capture stops the
 // picture that stays on the screen is measured and shown, so the rows
 // describe it.
 // Nothing here runs on the audio thread.

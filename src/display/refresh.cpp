@@ -9,6 +9,7 @@
 #include "display/frame.h"
 #include "display/frequency_view.h"
 #include "display/look_back.h"
+#include "display/measurements_window.h"
 #include "display/readout.h"
 #include "display/screen.h"
 #include "display/screen_marks.h"
@@ -151,6 +152,7 @@ bool draw_frame(const RingPosition& at, bool tick) {
     paint(view, last_picture());
   }
   readout_show(last_picture());
+  measurements_show(last_picture());
   // Single has its picture: Stop's event to capture control, which stops the
   // capture as Stop does; until then the ticks draw nothing.
   if (tick && captured) durdur();

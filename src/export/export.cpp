@@ -13,6 +13,7 @@
 #include "core/registry.h"
 #include "core/state.h"
 #include "display/cursors.h"
+#include "display/measurements_window.h"
 #include "display/refresh.h"
 #include "display/screen_marks.h"
 #include "display/screen_size.h"
@@ -268,6 +269,7 @@ TakenWith taken_with_picture(const Picture& picture) {
   GDateTime* now = g_date_time_new_now_local();
   gchar* created = g_date_time_format(now, "%Y-%m-%dT%H:%M:%S%:z");
   TakenWith taken = picture_taken_with(picture, created ? created : "");
+  if (measurements_shown()) taken.measurements = measurement_pairs(measurements_table());
   g_free(created);
   g_date_time_unref(now);
   return taken;

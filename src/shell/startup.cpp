@@ -29,6 +29,7 @@
 #include "ui/about_picture.h"
 #include "ui/interface.h"
 #include "ui/keys.h"
+#include "ui/measurements_window.h"
 #include "ui/pointer_query.h"
 #include "ui/setups.h"
 
@@ -153,6 +154,7 @@ void ondulo_startup(int* argc, char*** argv) {
   // 13. About window and its picture.
   AboutWin = create_AboutWin();
   place_about_picture();
+  connect_measurements_item();  // its window is built when it first opens
 
   // 14. Context menus, also reachable from the "Görünüm" menu.
   TContMenu = create_TContMenu();

@@ -98,13 +98,6 @@ std::optional<double> difference(const std::optional<double> (&v)[2]) {
   return *v[1] - *v[0];
 }
 
-// A level difference in dB: format_dbv's text without its "V".
-std::string format_db(std::optional<double> db, const std::string& decimal_point) {
-  std::string text = format_dbv(db, decimal_point);
-  if (text.size() > 1 && text.back() == 'V') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 CursorTexts cursor_texts(const CursorValues& v, const std::string& point) {

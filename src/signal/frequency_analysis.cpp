@@ -84,6 +84,15 @@ double coherent_gain(SpectrumWindow window, int n) {
   return n > 0 ? sum / n : 0;
 }
 
+// For a periodic sum of cosines the mean of w is a0 and the mean of w² is
+// a0² + (a1² + a2² + ...) / 2, exactly.
+double noise_bandwidth(SpectrumWindow window) {
+  const CosineTerms t = terms(window);
+  double squares = t.a[0] * t.a[0];
+  for (int m = 1; m < t.count; ++m) squares += t.a[m] * t.a[m] / 2;
+  return squares / (t.a[0] * t.a[0]);
+}
+
 int main_lobe_bins(SpectrumWindow window) { return terms(window).count; }
 
 // The transform of a sum of cosines is the same sum of shifted transforms of
@@ -303,15 +312,27 @@ void map_spectrum(const float* power, int bins, double bin_hz, const FrequencyAx
   }
 }
 
-std::string format_dbv(std::optional<double> dbv, const std::string& decimal_point) {
-  if (!dbv || !std::isfinite(*dbv)) return kNoValue;
-  double v = std::round(*dbv * 10) / 10;
+namespace {
+
+std::string decibels(std::optional<double> db, const std::string& decimal_point, const char* unit) {
+  if (!db || !std::isfinite(*db)) return kNoValue;
+  double v = std::round(*db * 10) / 10;
   if (v == 0) v = 0;  // no "-0.0"
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
   std::string text(buf, r.ptr);
   text.replace(text.find('.'), 1, decimal_point);
-  return (v >= 0 ? "+" : "") + text + " dBV";
+  return (v >= 0 ? "+" : "") + text + unit;
+}
+
+}  // namespace
+
+std::string format_dbv(std::optional<double> dbv, const std::string& decimal_point) {
+  return decibels(dbv, decimal_point, " dBV");
+}
+
+std::string format_db(std::optional<double> db, const std::string& decimal_point) {
+  return decibels(db, decimal_point, " dB");
 }
 
 FrequencyAxis spectrum_axis(const SpectrumSettings& settings, double rate) {

@@ -40,6 +40,10 @@ const char* window_name(SpectrumWindow window);
 std::vector<float> window_samples(SpectrumWindow window, int n);
 // The mean of the window's samples, by which every bin is divided.
 double coherent_gain(SpectrumWindow window, int n);
+// The window's equivalent noise bandwidth in bins (n sum w² / (sum w)²):
+// the power of a band of noise is the sum of its bins divided by this, since
+// every bin is scaled for a sine.
+double noise_bandwidth(SpectrumWindow window);
 // Bins on each side of a tone that its window's main lobe covers; bins this
 // close to 0 Hz belong to the DC level and never count as the peak.
 int main_lobe_bins(SpectrumWindow window);
@@ -151,6 +155,8 @@ void map_spectrum(const float* power, int bins, double bin_hz, const FrequencyAx
 // "+0.5 dBV", "-60.2 dBV" (one decimal, a sign always; the locale's decimal
 // sign), kNoValue for none.
 std::string format_dbv(std::optional<double> dbv, const std::string& decimal_point);
+// "-60.0 dB", "+3.5 dB": a ratio, in the same form.
+std::string format_db(std::optional<double> db, const std::string& decimal_point);
 
 // ---- the spectrum's settings ----
 

@@ -104,8 +104,9 @@ struct Picture {
   bool lost = false;                      // overwritten or cleared before they were copied
   std::vector<float> trace[kTraceCount];  // count samples of each trace that was on
 
-  // Measured of this picture: levels of its own samples, frequency behind
-  // its write index, in volts (measured false until they were taken).
+  // Measured of this picture: levels of its own samples (mean and RMS over
+  // the whole periods of its frequency where that is known), frequency
+  // behind its write index, in volts (measured false until they were taken).
   bool measured = false;
   std::optional<Levels> levels[kTraceCount];
   TraceReadout readout[kTraceCount];

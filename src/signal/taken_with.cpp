@@ -164,6 +164,7 @@ TextPairs time_texts(const TakenWith& taken) {
 TextPairs picture_texts(const TakenWith& taken) {
   TextPairs texts = taken.view == View::Spectrum ? spectrum_texts(taken) : time_texts(taken);
   for (auto& pair : cursor_pairs(taken.cursors)) texts.push_back(std::move(pair));
+  texts.insert(texts.end(), taken.measurements.begin(), taken.measurements.end());
   // Texts from outside (the device's name) stay one line in every file.
   for (auto& text : texts) text.second = one_line(text.second);
   return texts;

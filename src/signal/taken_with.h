@@ -42,6 +42,9 @@ struct TakenWith {
   int captured_channels = 2;
   std::string acquire;  // the time view's acquisition (acquire_saved_text); empty in Normal
   PictureTrust trust;   // clipping, peak levels, gaps and resampling of the picture
+  // The measurements table's rows while its window is open
+  // (measurement_pairs, signal/measurement_table.h); none otherwise.
+  std::vector<std::pair<std::string, std::string>> measurements;
 };
 
 // How the picture was triggered: "Zero crossing C1 rising", or for the modes
@@ -82,7 +85,8 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Ondulo:<trace>PeakLevel ("+0.5 dBV"), or "—" for both when it has none,
 // then Ondulo:Resampled, Ondulo:Gaps and Ondulo:Overflows as above.
 //
-// Either ends with the cursors' texts while cursors are on (cursor_pairs).
+// Either ends with the cursors' texts while cursors are on (cursor_pairs),
+// then the measurements' (`measurements`).
 //
 // Every value is one line (one_line, signal/one_line.h).
 TextPairs picture_texts(const TakenWith& taken);

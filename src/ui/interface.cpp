@@ -30,6 +30,7 @@
 #include "signal/geometry.h"
 #include "signal/i18n.h"
 #include "signal/math_function.h"
+#include "signal/measurement_table.h"
 #include "signal/traces.h"
 #include "signal/view.h"
 #include "ui/keys.h"
@@ -720,6 +721,7 @@ void build_menu_bar(NameList& names, GtkWidget* menubar, GtkAccelGroup* accel_gr
   GtkWidget* levels =
       names.add(shown(gtk_check_menu_item_new_with_mnemonic(_("Input levels"))), "MInputLevels");
   gtk_container_add(GTK_CONTAINER(view_menu), levels);
+  mnemonic_menu_item(names, view_menu, kMeasurementsTitle, "MMeasurements");  // opens its window
 
   GtkWidget* help_item = stock_menu_item(names, menubar, "gtk-help", accel_group, "Myardim");
   GtkWidget* help_menu = submenu_of(names, help_item, "Myardim_menu");

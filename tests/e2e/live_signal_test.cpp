@@ -612,18 +612,6 @@ class Player {
   pid_t pid_ = -1;
 };
 
-// What a command printed on its standard output, its last newline removed.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 // A sink of this test's own on the test command's sound server, with the test
 // signal (or what `synth` makes sox synthesise) played into it; the program
 // started afterwards records its monitor.
@@ -633,7 +621,8 @@ class OwnSink {
  public:
   explicit OwnSink(const std::string& synth = "sine 1000 sine 250 vol 0.5")
       : name_("ondulo_own_" + std::to_string(getpid())) {
-    module_ = output_of("pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2");
+    module_ = test::command_output("pactl load-module module-null-sink sink_name=" + name_ +
+                                   " rate=48000 channels=2");
     if (module_.empty() || module_.find_first_not_of("0123456789") != std::string::npos) {
       module_.clear();
       return;
@@ -644,7 +633,7 @@ class OwnSink {
   ~OwnSink() {
     signal_.reset();
     unsetenv("PULSE_SOURCE");
-    if (!module_.empty()) output_of("pactl unload-module " + module_);
+    if (!module_.empty()) test::command_output("pactl unload-module " + module_);
   }
   bool ready() const { return !module_.empty() && signal_->started(); }
   const std::string& name() const { return name_; }

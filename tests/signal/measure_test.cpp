@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "signal/ring_cell.h"
+#include "signal/test_noise.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ Signal constant(double v) {
   return [=](double) { return v; };
 }
 
-// Reproducible noise, uniform in [-1, 1].
-class Noise {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2 - 1;
-  }
-
- private:
-  uint64_t state_ = 12345;
-};
+using Noise = TestNoise;
 
 // A ring whose newest sample sits just before `end`: the cell k samples
 // before `end` holds the signal at time -k / rate.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/measurement_table.h"
 #include "signal/one_line.h"
 
 namespace {
@@ -204,6 +205,28 @@ TEST(SamplesCsv, AOneChannelCardWritesNothingOfChannel2) {
   const std::string bins = spectrum_csv(taken, spectrum);
   EXPECT_TRUE(has(bins, "frequency_Hz,C1_dBV,Cf_dBV\n")) << bins.substr(0, 400);
   EXPECT_FALSE(has(bins, "C2Peak"));
+}
+
+TEST(PictureTexts, TheMeasurementsTableComesLastInTheChunksAndTheSamplesHeader) {
+  MeasurementTable table;
+  table.add({{kTraceC1, Quantity::kDuty, 24.9}, {kTracePair, Quantity::kPhase, std::nullopt}});
+  table.add({{kTraceC1, Quantity::kDuty, 25.1}, {kTracePair, Quantity::kPhase, 45.0}});
+  TakenWith taken = example();
+  const size_t without = picture_texts(taken).size();
+  taken.measurements = measurement_pairs(table);
+  const TextPairs texts = picture_texts(taken);
+  ASSERT_EQ(texts.size(), without + 2);
+  EXPECT_EQ(texts[without],
+            (std::pair<std::string, std::string>(
+                "Ondulo:C1Duty", "25.1 %; min 24.9 %; max 25.1 %; mean 25.0 %; std dev 0.1 %; count 2")));
+  EXPECT_EQ(texts[without + 1].first, "Ondulo:C1C2Phase");
+  PictureSamples none;
+  const std::vector<std::string> lines = lines_of(samples_csv(taken, none));
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                "# Ondulo:C1C2Phase: 45.0\xC2\xB0; min 45.0\xC2\xB0; max 45.0\xC2\xB0; mean 45.0\xC2\xB0; "
+                "std dev \xE2\x80\x94; count 1"),
+      lines.end());
 }
 
 // A spectrum picture of C1 and the math trace: C1 with a peak, the math

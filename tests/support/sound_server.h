@@ -2,6 +2,8 @@
 // capture its signal see it. Test thread only.
 #pragma once
 
+#include <string>
+
 namespace test {
 
 // When PULSE_SERVER names the test command's sound server, points it at one
@@ -16,5 +18,9 @@ void use_own_sound_server_socket();
 // command started it: a gap in the signal itself, not the program's doing.
 // -1 when there is no feeder's log (ONDULO_FEEDER_LOG).
 long feeder_underruns();
+
+// What a command (through the shell) printed on its standard output, its
+// last newlines removed: pactl's module number, say.
+std::string command_output(const std::string& command);
 
 }  // namespace test
