@@ -10,8 +10,11 @@
 // last one at shut-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "capture/capture.h"
 #include "capture/sound_api.h"
@@ -40,7 +43,15 @@ struct StreamLedger {
   std::set<PaStream*> open_streams;
   std::string fault;  // first misuse seen
   PaDeviceIndex last_opened_device = paNoDevice;
+  std::map<std::string, int> failed_opens;  // "device: error" -> how many
 } ledger;
+
+// "device: error, n times; ..." of the opens the library refused.
+std::string failed_opens_text() {
+  std::string text;
+  for (const auto& [what, n] : ledger.failed_opens) text += what + ", " + std::to_string(n) + " times; ";
+  return text;
+}
 
 PaError ledger_open(PaStream** stream, const PaStreamParameters* input, double rate, unsigned long frames,
                     PaStreamCallback* callback) {
@@ -50,6 +61,9 @@ PaError ledger_open(PaStream** stream, const PaStreamParameters* input, double r
     if (!ledger.open_streams.empty() && ledger.fault.empty()) ledger.fault = "a second stream opened";
     ledger.open_streams.insert(*stream);
     ledger.last_opened_device = input->device;
+  } else {
+    const PaDeviceInfo* info = real_sound_api().device_info(input->device);
+    ++ledger.failed_opens[std::string(info != nullptr ? info->name : "?") + ": " + Pa_GetErrorText(err)];
   }
   return err;
 }
@@ -183,11 +197,30 @@ TEST_F(Cycles, FiveHundredStartStopCyclesLeaveOneTimerOneStreamAndNothingBehind)
 }
 
 TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
-  ASSERT_GE(iInputDevCount, 2) << "device changes need two input devices on the sound server";
+  // The entries of the test command's own devices: PortAudio's, and the
+  // sound server's first source (the monitor of the sink loaded with the
+  // server). Other tests add sinks of their own to the same server and
+  // remove them while this one runs; a Start on a source that is gone
+  // rightly fails, so their monitors are left out of the round.
+  std::vector<int> round;
+  bool server_source_taken = false;
+  for (int e = 0; e < iInputDevCount; ++e) {
+    const PaDeviceInfo* info = real_sound_api().device_info(psInputDevs[e].iDeviceID);
+    if (info == nullptr) continue;
+    if (info->hostApi >= 0) {
+      round.push_back(e);
+    } else if (!server_source_taken) {
+      round.push_back(e);
+      server_source_taken = true;
+    }
+  }
+  ASSERT_GE(round.size(), 2u) << "device changes need two input devices on the sound server";
   GtkComboBox* combo = GTK_COMBO_BOX(test::widget("CBAygitlar"));
-  // The next entry, round the list: every change is to another device.
+  // The next entry of the round: every change is to another device.
   auto change_device = [&] {
-    gtk_combo_box_set_active(combo, (gtk_combo_box_get_active(combo) + 1) % iInputDevCount);
+    const auto at = std::find(round.begin(), round.end(), gtk_combo_box_get_active(combo));
+    const size_t next = at == round.end() ? 0 : static_cast<size_t>(at - round.begin() + 1) % round.size();
+    gtk_combo_box_set_active(combo, round[next]);
     test::settle_capture();
   };
   change_device();
@@ -219,9 +252,11 @@ TEST_F(Cycles, FiveHundredDeviceChangesCloseEveryStreamAndOpenTheChosenDevice) {
     }
   }
   EXPECT_EQ(dialogs.dialogs().size(), 0u)
-      << (dialogs.dialogs().empty() ? "" : dialogs.dialogs()[0].primary + " / " + dialogs.dialogs()[0].secondary);
+      << (dialogs.dialogs().empty() ? ""
+                                    : dialogs.dialogs()[0].primary + " / " + dialogs.dialogs()[0].secondary);
   EXPECT_EQ(stale, 0) << "device changes that left a stream open";
-  EXPECT_EQ(wrong_device, 0) << "Starts that opened another device than the one chosen";
+  EXPECT_EQ(wrong_device, 0) << "Starts that opened another device than the one chosen; refused: "
+                             << failed_opens_text();
   EXPECT_EQ(bad_timer_counts, 0);
   EXPECT_EQ(ledger.opens, 1 + kCycles / 2);
   const int entry = gtk_combo_box_get_active(combo);
