@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "capture/ring.h"
+#include "core/state.h"
 #include "display/measurements_window.h"
 #include "display/view_choice.h"
 #include "support/gtk_support.h"
@@ -148,7 +150,10 @@ class MeasurementAccuracy : public ::testing::Test {
           return s && s->current() && std::fabs(*s->current() - truth) < arrived;
         },
         30000);
-    EXPECT_TRUE(came) << "the signal never read near " << truth;
+    const RunningStatistics* last = row_of(trace, quantity);
+    EXPECT_TRUE(came) << "the signal never read near " << truth << "; it reads "
+                      << (last && last->current() ? std::to_string(*last->current()) : std::string("nothing"))
+                      << " at " << dSampleRate << "/s";
     measurements_reset();
     EXPECT_TRUE(test::pump_until(
         [&] {
@@ -163,6 +168,12 @@ class MeasurementAccuracy : public ::testing::Test {
 };
 
 TEST_F(MeasurementAccuracy, DutyRiseTimeAndPhaseReadTheirTruth) {
+  // A pulse captured at the sink's own rate has no sample near zero for
+  // the zero-crossing search: the level at 0 V triggers on its edges.
+  const std::vector<std::string> modes = test::combo_entries("CBTkip");
+  const auto normal = std::find(modes.begin(), modes.end(), "Normal");
+  ASSERT_NE(normal, modes.end());
+  gtk_combo_box_set_active(GTK_COMBO_BOX(test::widget("CBTkip")), static_cast<int>(normal - modes.begin()));
   // 5 ms/Div for the pulses, 1 ms/Div for the edges and the phase.
   struct Case {
     const char* what;
