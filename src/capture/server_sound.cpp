@@ -265,13 +265,14 @@ bool connect_context(ServerStream* s) {
 
 // The loop's lock held: a corked record stream on `source`, ready.
 bool connect_stream(ServerStream* s, const std::string& source) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = static_cast<uint32_t>(s->rate);
-  spec.channels = static_cast<uint8_t>(s->channels);
+  pa_sample_spec sample_format{};
+  sample_format.format = PA_SAMPLE_FLOAT32NE;
+  sample_format.rate = static_cast<uint32_t>(s->rate);
+  sample_format.channels = static_cast<uint8_t>(s->channels);
   pa_channel_map map;
-  if (pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) return false;
-  s->stream = pa_stream_new(s->context, "Capture", &spec, &map);
+  if (pa_channel_map_init_extend(&map, sample_format.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr)
+    return false;
+  s->stream = pa_stream_new(s->context, "Capture", &sample_format, &map);
   if (s->stream == nullptr) return false;
   pa_stream_set_state_callback(s->stream, on_stream_state, s);
   pa_stream_set_read_callback(s->stream, on_read, s);

@@ -6,7 +6,7 @@
 
 class TestNoise {
  public:
-  explicit TestNoise(uint64_t seed = 12345) : state_(seed) {}
+  explicit TestNoise(uint64_t first_state = 12345) : state_(first_state) {}
   // Uniform in [-1, 1] (variance 1/3).
   double next() {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
