@@ -44,39 +44,106 @@ ScreenView& view_for(View view) {
   return time_view();
 }
 
-// Copies the finished Ipixmap onto the window, where image1 shows it: the
-// one copy of the frame. GtkImage paints a state other than the normal one
+// What the screen pixmap and the window hold beyond the background: where
+// the last picture drew (null: anywhere), on which pixmap and over which
+// background, and whether the window got marks or cursors over it.
+struct ScreenContents {
+  GdkRegion* drawn = nullptr;
+  GdkPixmap* pixmap = nullptr;
+  GdkPixmap* background = nullptr;
+  bool overlays = true;
+} contents;
+
+bool overlays_shown() { return screen_marks_shown() || cursor_mode() != CursorMode::Off; }
+
+// Copies `area` of `from` onto `to`, moved by (dx, dy): one request, its
+// context clipped to the area's rectangles, however many there are.
+void copy_within(GdkDrawable* to, GdkDrawable* from, const GdkRegion* area, int dx, int dy) {
+  static GdkGC* gc = nullptr;  // the shared contexts keep no clip of their own
+  if (!gc) gc = gdk_gc_new(Ipixmap);
+  GdkRectangle box;
+  gdk_region_get_clipbox(area, &box);
+  if (box.width <= 0 || box.height <= 0) return;
+  GdkRegion* clip = gdk_region_copy(area);
+  gdk_region_offset(clip, dx, dy);
+  gdk_gc_set_clip_region(gc, clip);
+  gdk_region_destroy(clip);
+  gdk_draw_drawable(to, gc, from, box.x, box.y, box.x + dx, box.y + dy, box.width, box.height);
+}
+
+// Copies the finished Ipixmap onto the window, where image1 shows it, in
+// `area` (null: all of it). GtkImage paints a state other than the normal one
 // differently, so then (and before image1 has a window) the redraw is
 // left to GTK.
-void show_screen() {
-  GtkWidget* image1 = main_widget("image1");
+void show_screen(const GdkRegion* area = nullptr) {
+  GtkWidget* image1 = screen_image();
   if (!image1) return;
+  contents.overlays = overlays_shown();
   if (!gtk_widget_is_drawable(image1) || gtk_widget_get_state(image1) != GTK_STATE_NORMAL) {
     gtk_widget_queue_draw(image1);
+    contents.overlays = true;
     return;
   }
   const GdkRectangle r = screen_picture_rect(image1);
+  if (area) {
+    copy_within(image1->window, Ipixmap, area, r.x, r.y);
+    return;
+  }
   gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
   draw_screen_marks(image1->window, r.x, r.y, nullptr);
   draw_cursors(image1->window, r.x, r.y, nullptr);
 }
 
-void copy_background() {
+// The background into Ipixmap, in `area` (null: all of it).
+void copy_background(const GdkRegion* area = nullptr) {
   const ScreenGeometry& g = screen_geometry();
-  gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
+  if (area)
+    copy_within(Ipixmap, screen_background(), area, 0, 0);
+  else
+    gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
+}
+
+// Ipixmap now holds the background and, in `drawn` (taken; null: anywhere),
+// what a picture drew over it.
+void note_contents(GdkRegion* drawn) {
+  if (contents.drawn) gdk_region_destroy(contents.drawn);
+  contents.drawn = drawn;
+  contents.pixmap = Ipixmap;
+  contents.background = screen_background();
 }
 
 // Paints `picture` and shows it, unless the screen holds exactly that
-// picture already.
+// picture already. Where the picture before and this one are both known to
+// have drawn only in parts of the screen, only those parts are copied.
 void paint(ScreenView& view, const Picture& picture) {
   if (!Ipixmap || !APaktif) return;
-  const bool stale = take_redraw_request() || screen_view != picture.view;
+  const bool stale = take_redraw_request() || screen_view != picture.view || contents.pixmap != Ipixmap ||
+                     contents.background != screen_background();
   if (!stale && view.painted_already(picture)) return;
-  copy_background();
+  const bool overlays = overlays_shown();
+  if (!stale && !overlays && !contents.overlays && view.looks_as_painted(picture)) {
+    note_picture_shown();
+    return;
+  }
+  const bool known = !stale && contents.drawn && !overlays && !contents.overlays;
+  if (known)
+    copy_background(contents.drawn);
+  else
+    copy_background();
   paint_look_back_overlay(picture);
   view.paint(picture);
   screen_view = picture.view;
-  show_screen();
+  GdkRegion* drawn = view.drawn_area(picture);
+  if (known && drawn) {
+    GdkRegion* changed = gdk_region_copy(contents.drawn);
+    gdk_region_union(changed, drawn);
+    show_screen(changed);
+    gdk_region_destroy(changed);
+  } else {
+    show_screen();
+  }
+  note_contents(drawn);
+  note_picture_shown();
 }
 
 // The screen shows no picture (coming back to a view that has none yet, or
@@ -89,7 +156,9 @@ void show_empty_screen(View view) {
   mark_screen_stale();
   if (!Ipixmap || !APaktif) return;
   copy_background();
+  note_contents(gdk_region_new());
   show_screen();
+  note_picture_shown();
 }
 
 // While the main window is iconified. (A window that other windows cover
@@ -97,8 +166,7 @@ void show_empty_screen(View view) {
 // onto each other are no sign that nobody looks, least of all on the one
 // X server that the tests share.)
 bool screen_hidden() {
-  GtkWidget* image1 = main_widget("image1");
-  GtkWidget* top = image1 ? gtk_widget_get_toplevel(image1) : nullptr;
+  GtkWidget* top = screen_image() ? MainWin : nullptr;
   if (!top || !top->window) return false;
   return gdk_window_get_state(top->window) & GDK_WINDOW_STATE_ICONIFIED;
 }

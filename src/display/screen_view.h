@@ -10,6 +10,8 @@
 // GTK main thread only.
 #pragma once
 
+#include <gdk/gdk.h>
+
 #include <optional>
 
 #include "signal/picture.h"
@@ -30,8 +32,19 @@ class ScreenView {
   // would draw it (the driver then draws nothing).
   virtual bool painted_already(const Picture&) const { return false; }
 
+  // True when `picture`, of other samples than the one painted last, would
+  // draw exactly the pixels the screen pixmap holds (a steady signal): the
+  // driver then draws nothing, and the view takes it as painted.
+  virtual bool looks_as_painted(const Picture&) { return false; }
+
   // Draws `picture` into Ipixmap over the background the driver copied there.
   virtual void paint(const Picture& picture) = 0;
+
+  // Where the picture just painted drew over the background, as a new
+  // region the caller destroys; null when the view does not know (the
+  // whole screen). The driver copies the background back and the pixmap
+  // onto the window only where the pictures before and now drew.
+  virtual GdkRegion* drawn_area(const Picture&) const { return nullptr; }
 
   // Capture (re)started: trigger modes and averages start over.
   virtual void restart() {}
