@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "capture/capture.h"
 #include "core/channel_table.h"
 #include "display/frame.h"
+#include "display/settings.h"
 #include "display/widgets.h"
 #include "signal/acquisition.h"
 #include "signal/i18n.h"
@@ -132,9 +134,8 @@ const char* shown_state_text = "";  // what Ltetik says, untranslated
 // While capture runs with every channel off.
 bool running_with_every_channel_off() {
   if (!capture_is_running()) return false;
-  for (const Channel& channel : kChannels)
-    if (toggle_active(channel.on_toggle)) return false;
-  return true;
+  const ScopeSettings& s = scope_settings();
+  return std::none_of(std::begin(s.on), std::end(s.on), [](bool on) { return on; });
 }
 
 // An average on the screen says how full it is in the trigger state's place.
@@ -153,7 +154,7 @@ void set_state(TriggerState state, View view) {
   shown_state = state;
   const char* text =
       running_with_every_channel_off() ? kEveryChannelOffText : trigger_state_text(state, view);
-  if (std::string(text) == shown_state_text) return;
+  if (std::strcmp(shown_state_text, text) == 0) return;
   shown_state_text = text;
   set_text("Ltetik", *text ? _(text) : "");
 }

@@ -44,11 +44,12 @@ ScreenView& view_for(View view) {
   return time_view();
 }
 
-// What the screen pixmap and the window hold beyond the background: where
-// the last picture drew (null: anywhere), on which pixmap and over which
-// background, and whether the window got marks or cursors over it.
+// What the screen pixmap and the window hold beyond the background: the box
+// round what the last picture drew (when known), on which pixmap and over
+// which background, and whether the window got marks or cursors over it.
 struct ScreenContents {
-  GdkRegion* drawn = nullptr;
+  bool known = false;
+  GdkRectangle drawn = {0, 0, 0, 0};  // width 0: nothing
   GdkPixmap* pixmap = nullptr;
   GdkPixmap* background = nullptr;
   bool overlays = true;
@@ -56,26 +57,11 @@ struct ScreenContents {
 
 bool overlays_shown() { return screen_marks_shown() || cursor_mode() != CursorMode::Off; }
 
-// Copies `area` of `from` onto `to`, moved by (dx, dy): one request, its
-// context clipped to the area's rectangles, however many there are.
-void copy_within(GdkDrawable* to, GdkDrawable* from, const GdkRegion* area, int dx, int dy) {
-  static GdkGC* gc = nullptr;  // the shared contexts keep no clip of their own
-  if (!gc) gc = gdk_gc_new(Ipixmap);
-  GdkRectangle box;
-  gdk_region_get_clipbox(area, &box);
-  if (box.width <= 0 || box.height <= 0) return;
-  GdkRegion* clip = gdk_region_copy(area);
-  gdk_region_offset(clip, dx, dy);
-  gdk_gc_set_clip_region(gc, clip);
-  gdk_region_destroy(clip);
-  gdk_draw_drawable(to, gc, from, box.x, box.y, box.x + dx, box.y + dy, box.width, box.height);
-}
-
 // Copies the finished Ipixmap onto the window, where image1 shows it, in
-// `area` (null: all of it). GtkImage paints a state other than the normal one
+// `part` (null: all of it). GtkImage paints a state other than the normal one
 // differently, so then (and before image1 has a window) the redraw is
 // left to GTK.
-void show_screen(const GdkRegion* area = nullptr) {
+void show_screen(const GdkRectangle* part = nullptr) {
   GtkWidget* image1 = screen_image();
   if (!image1) return;
   contents.overlays = overlays_shown();
@@ -85,8 +71,10 @@ void show_screen(const GdkRegion* area = nullptr) {
     return;
   }
   const GdkRectangle r = screen_picture_rect(image1);
-  if (area) {
-    copy_within(image1->window, Ipixmap, area, r.x, r.y);
+  if (part) {
+    if (part->width > 0 && part->height > 0)
+      gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, part->x, part->y, r.x + part->x,
+                        r.y + part->y, part->width, part->height);
     return;
   }
   gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
@@ -94,27 +82,29 @@ void show_screen(const GdkRegion* area = nullptr) {
   draw_cursors(image1->window, r.x, r.y, nullptr);
 }
 
-// The background into Ipixmap, in `area` (null: all of it).
-void copy_background(const GdkRegion* area = nullptr) {
+// The background into Ipixmap, in `part` (null: all of it).
+void copy_background(const GdkRectangle* part = nullptr) {
   const ScreenGeometry& g = screen_geometry();
-  if (area)
-    copy_within(Ipixmap, screen_background(), area, 0, 0);
-  else
-    gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
+  const GdkRectangle all = {0, 0, g.width(), g.height()};
+  if (!part) part = &all;
+  if (part->width > 0 && part->height > 0)
+    gdk_draw_drawable(Ipixmap, gck1, screen_background(), part->x, part->y, part->x, part->y, part->width,
+                      part->height);
 }
 
-// Ipixmap now holds the background and, in `drawn` (taken; null: anywhere),
-// what a picture drew over it.
-void note_contents(GdkRegion* drawn) {
-  if (contents.drawn) gdk_region_destroy(contents.drawn);
-  contents.drawn = drawn;
+// Ipixmap now holds the background and, in `drawn` (null: anywhere), what a
+// picture drew over it.
+void note_contents(const GdkRectangle* drawn) {
+  contents.known = drawn != nullptr;
+  if (drawn) contents.drawn = *drawn;
   contents.pixmap = Ipixmap;
   contents.background = screen_background();
 }
 
 // Paints `picture` and shows it, unless the screen holds exactly that
 // picture already. Where the picture before and this one are both known to
-// have drawn only in parts of the screen, only those parts are copied.
+// have drawn only in a part of the screen, only that part is copied: a
+// trace a few divisions high leaves most of the screen as it was.
 void paint(ScreenView& view, const Picture& picture) {
   if (!Ipixmap || !APaktif) return;
   const bool stale = take_redraw_request() || screen_view != picture.view || contents.pixmap != Ipixmap ||
@@ -125,24 +115,24 @@ void paint(ScreenView& view, const Picture& picture) {
     note_picture_shown();
     return;
   }
-  const bool known = !stale && contents.drawn && !overlays && !contents.overlays;
-  if (known)
-    copy_background(contents.drawn);
-  else
-    copy_background();
+  const bool known = !stale && contents.known && !overlays && !contents.overlays;
+  copy_background(known ? &contents.drawn : nullptr);
   paint_look_back_overlay(picture);
   view.paint(picture);
   screen_view = picture.view;
-  GdkRegion* drawn = view.drawn_area(picture);
-  if (known && drawn) {
-    GdkRegion* changed = gdk_region_copy(contents.drawn);
-    gdk_region_union(changed, drawn);
-    show_screen(changed);
-    gdk_region_destroy(changed);
+  GdkRectangle drawn;
+  const bool drawn_known = view.drawn_area(picture, &drawn);
+  if (known && drawn_known) {
+    GdkRectangle changed = contents.drawn;
+    if (changed.width <= 0)
+      changed = drawn;
+    else if (drawn.width > 0)
+      gdk_rectangle_union(&changed, &drawn, &changed);
+    show_screen(&changed);
   } else {
     show_screen();
   }
-  note_contents(drawn);
+  note_contents(drawn_known ? &drawn : nullptr);
   note_picture_shown();
 }
 
@@ -156,7 +146,8 @@ void show_empty_screen(View view) {
   mark_screen_stale();
   if (!Ipixmap || !APaktif) return;
   copy_background();
-  note_contents(gdk_region_new());
+  const GdkRectangle nothing = {0, 0, 0, 0};
+  note_contents(&nothing);
   show_screen();
   note_picture_shown();
 }

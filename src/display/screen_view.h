@@ -40,11 +40,11 @@ class ScreenView {
   // Draws `picture` into Ipixmap over the background the driver copied there.
   virtual void paint(const Picture& picture) = 0;
 
-  // Where the picture just painted drew over the background, as a new
-  // region the caller destroys; null when the view does not know (the
-  // whole screen). The driver copies the background back and the pixmap
-  // onto the window only where the pictures before and now drew.
-  virtual GdkRegion* drawn_area(const Picture&) const { return nullptr; }
+  // The box round all that the picture just painted drew over the
+  // background; false when the view does not know (the whole screen). The
+  // driver copies the background back and the pixmap onto the window only
+  // where the pictures before and now drew.
+  virtual bool drawn_area(const Picture&, GdkRectangle*) const { return false; }
 
   // Capture (re)started: trigger modes and averages start over.
   virtual void restart() {}

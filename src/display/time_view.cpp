@@ -202,10 +202,10 @@ bool same_look(const TimeSketch& a, const TimeSketch& b) {
   return true;
 }
 
-// Adds the box around `points` (one pixel more on every side: a line's end
-// and a filled edge stay inside it) to `area`.
+// Grows `area` (width 0: empty) to hold the box round `points`, one pixel
+// more on every side: a line's end and a filled edge stay inside it.
 template <typename Point>
-void add_box(GdkRegion* area, const Point* points, int count) {
+void add_box(GdkRectangle* area, const Point* points, int count) {
   if (count <= 0) return;
   int left = points[0].x, right = left, top = points[0].y, bottom = top;
   for (int i = 1; i < count; ++i) {
@@ -215,7 +215,10 @@ void add_box(GdkRegion* area, const Point* points, int count) {
     bottom = std::max(bottom, points[i].y);
   }
   const GdkRectangle box = {left - 1, top - 1, right - left + 3, bottom - top + 3};
-  gdk_region_union_with_rect(area, &box);
+  if (area->width <= 0)
+    *area = box;
+  else
+    gdk_rectangle_union(area, &box, area);
 }
 
 // Each gap's mark: a short line down from the top edge and up from the
@@ -257,7 +260,7 @@ class TimeView final : public ScreenView {
   }
   bool looks_as_painted(const Picture& picture) override;
   void paint(const Picture& picture) override;
-  GdkRegion* drawn_area(const Picture& picture) const override;
+  bool drawn_area(const Picture& picture, GdkRectangle* box) const override;
   void restart() override {
     run_.armed(g_get_monotonic_time());
     // Armed from Start on; a Single chosen later looks at what the ring holds.
@@ -404,12 +407,12 @@ void TimeView::paint(const Picture& p) {
   draw_gap_marks(p);
 }
 
-GdkRegion* TimeView::drawn_area(const Picture& p) const {
+bool TimeView::drawn_area(const Picture& p, GdkRectangle* area) const {
   const TimeSketch& sketch = sketches_[painted_sketch_];
-  if (!painted_valid_ || !sketch.plain || !(inputs_of(p) == painted_)) return nullptr;
+  if (!painted_valid_ || !sketch.plain || !(inputs_of(p) == painted_)) return false;
   const ScopeSettings& s = p.settings;
   const ScreenGeometry& g = s.screen;
-  GdkRegion* area = gdk_region_new();
+  *area = GdkRectangle{0, 0, 0, 0};
   for (int t = 0; t < kTraceCount; ++t) {
     if (!s.on[t]) continue;
     if (s.zero_markers) {
@@ -442,10 +445,8 @@ GdkRegion* TimeView::drawn_area(const Picture& p) const {
     add_box(area, v, 3);
   }
   const GdkRectangle screen = {0, 0, g.width(), g.height()};
-  GdkRegion* on_screen = gdk_region_rectangle(&screen);
-  gdk_region_intersect(area, on_screen);
-  gdk_region_destroy(on_screen);
-  return area;
+  if (!gdk_rectangle_intersect(area, &screen, area)) *area = GdkRectangle{0, 0, 0, 0};
+  return true;
 }
 
 void draw_trigger_marks(const Picture& p) {

@@ -464,18 +464,18 @@ TEST_F(TickTest, APartRepaintLeavesWhatAWholeOneWould) {
     mark_screen_stale();
     ASSERT_TRUE(TimeOutFunc(nullptr));
     // A mark far from every trace and marker: a part repaint leaves it.
-    gdk_draw_point(Ipixmap, gck2, 250, 5);
+    gdk_draw_point(Ipixmap, gck2, 250, 295);
     display_test::fill_rings([](int32_t i) { return 0.6f * sine1(i); }, [](int32_t i) { return 0.5f * sine1(i); });
     ulPointer.store(50000 + 2 * 96, std::memory_order_release);
     ASSERT_TRUE(TimeOutFunc(nullptr));
     GdkPixbuf* part = display_test::snapshot(Ipixmap);
-    ASSERT_EQ(test::pixel(part, 250, 5), kGreen) << "drawn whole";
+    ASSERT_EQ(test::pixel(part, 250, 295), kGreen) << "drawn whole";
     mark_screen_stale();
     ASSERT_TRUE(TimeOutFunc(nullptr));
     GdkPixbuf* whole = display_test::snapshot(Ipixmap);
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)
-        if (x != 250 || y != 5) {
+        if (x != 250 || y != 295) {
           ASSERT_EQ(test::pixel(part, x, y), test::pixel(whole, x, y)) << x << ", " << y;
         }
     g_object_unref(part);
