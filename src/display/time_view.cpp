@@ -173,10 +173,11 @@ struct TimeSketch {
   bool plain = false;
 };
 
-void sketch_picture(const Picture& p, TimeSketch* out) {
+// `in`: the picture's inputs (inputs_of).
+void sketch_picture(const Picture& p, const PictureInputs& in, TimeSketch* out) {
   const ScopeSettings& s = p.settings;
   const ScreenGeometry& g = s.screen;
-  out->look = inputs_of(p);
+  out->look = in;
   out->look.start = 0;
   out->plain = Ipixmap && p.looking_back.empty() && p.trust.gaps.empty() && !acquisition_repaints();
   const bool expand = s.samples_on_screen > g.trace_columns();
@@ -366,7 +367,7 @@ const TimeSketch& TimeView::sketch_of(const Picture& p) {
   TimeSketch& next = sketches_[1 - painted_sketch_];
   const PictureInputs in = inputs_of(p);
   if (!next_valid_ || !(in == next_inputs_)) {
-    sketch_picture(p, &next);
+    sketch_picture(p, in, &next);
     next_inputs_ = in;
     next_valid_ = true;
   }
@@ -385,7 +386,7 @@ void TimeView::paint(const Picture& p) {
   const TimeSketch& sketch = sketch_of(p);
   painted_sketch_ = 1 - painted_sketch_;
   next_valid_ = false;
-  painted_ = inputs_of(p);
+  painted_ = next_inputs_;
   painted_valid_ = Ipixmap != nullptr;
   const ScopeSettings& s = p.settings;
   paint_persistence(p);
@@ -408,8 +409,9 @@ void TimeView::paint(const Picture& p) {
 }
 
 bool TimeView::drawn_area(const Picture& p, GdkRectangle* area) const {
+  // `p` is the picture just painted (the driver asks right after).
   const TimeSketch& sketch = sketches_[painted_sketch_];
-  if (!painted_valid_ || !sketch.plain || !(inputs_of(p) == painted_)) return false;
+  if (!painted_valid_ || !sketch.plain) return false;
   const ScopeSettings& s = p.settings;
   const ScreenGeometry& g = s.screen;
   *area = GdkRectangle{0, 0, 0, 0};
