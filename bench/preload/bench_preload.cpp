@@ -91,7 +91,8 @@ void* program_symbol(const char* wanted) {
         const auto* sym = reinterpret_cast<const Elf64_Sym*>(symbols.data());
         const size_t count = sh[i].sh_size / sizeof(Elf64_Sym);
         for (size_t k = 0; k < count; ++k) {
-          if (sym[k].st_name >= names.size() || std::strcmp(names.c_str() + sym[k].st_name, wanted) != 0) continue;
+          if (sym[k].st_name >= names.size() || std::strcmp(names.c_str() + sym[k].st_name, wanted) != 0)
+            continue;
           // The program is position independent: add where it was loaded.
           uintptr_t base = 0;
           dl_iterate_phdr(

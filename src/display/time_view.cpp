@@ -198,7 +198,8 @@ bool same_look(const TimeSketch& a, const TimeSketch& b) {
     for (int mode = 0; mode < 2; ++mode) {
       const TracePath& x = a.paths[t][mode];
       const TracePath& y = b.paths[t][mode];
-      if (x.count != y.count || std::memcmp(x.points, y.points, sizeof x.points[0] * x.count) != 0) return false;
+      if (x.count != y.count || std::memcmp(x.points, y.points, sizeof x.points[0] * x.count) != 0)
+        return false;
     }
   return true;
 }

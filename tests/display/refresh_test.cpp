@@ -406,7 +406,8 @@ TEST_F(TickTest, SamePictureIsDrawnOnceUntilSomethingItShowsChanges) {
   const Change changes[] = {
       {"a new crossing in other samples",
        [] {
-         display_test::fill_rings([](int32_t i) { return 0.8f * sine1(i); }, [](int32_t i) { return -sine1(i); });
+         display_test::fill_rings([](int32_t i) { return 0.8f * sine1(i); },
+                                  [](int32_t i) { return -sine1(i); });
          ulPointer.store(50000 + 2 * 96, std::memory_order_release);
        }},
       {"the channel's position", [] { k1ypoz = 10; }},
@@ -465,7 +466,8 @@ TEST_F(TickTest, APartRepaintLeavesWhatAWholeOneWould) {
     ASSERT_TRUE(TimeOutFunc(nullptr));
     // A mark far from every trace and marker: a part repaint leaves it.
     gdk_draw_point(Ipixmap, gck2, 250, 295);
-    display_test::fill_rings([](int32_t i) { return 0.6f * sine1(i); }, [](int32_t i) { return 0.5f * sine1(i); });
+    display_test::fill_rings([](int32_t i) { return 0.6f * sine1(i); },
+                             [](int32_t i) { return 0.5f * sine1(i); });
     ulPointer.store(50000 + 2 * 96, std::memory_order_release);
     ASSERT_TRUE(TimeOutFunc(nullptr));
     GdkPixbuf* part = display_test::snapshot(Ipixmap);

@@ -223,7 +223,8 @@ std::string run_command(const std::string& line) {
   if (verb == "pictures") {
     GtkWidget* image1 = screen_image();
     const auto* count =
-        image1 ? static_cast<const unsigned long*>(g_object_get_data(G_OBJECT(image1), "pictures-shown")) : nullptr;
+        image1 ? static_cast<const unsigned long*>(g_object_get_data(G_OBJECT(image1), "pictures-shown"))
+               : nullptr;
     return "ok " + std::to_string(count ? *count : 0);
   }
   // dialogs: the message boxes the driver has closed so far.
