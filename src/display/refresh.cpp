@@ -124,10 +124,7 @@ void paint(ScreenView& view, const Picture& picture) {
   const bool drawn_known = view.drawn_area(picture, &drawn);
   if (known && drawn_known) {
     GdkRectangle changed = contents.drawn;
-    if (changed.width <= 0)
-      changed = drawn;
-    else if (drawn.width > 0)
-      gdk_rectangle_union(&changed, &drawn, &changed);
+    unite(&changed, drawn);
     show_screen(&changed);
   } else {
     show_screen();

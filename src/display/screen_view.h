@@ -17,6 +17,16 @@
 #include "signal/picture.h"
 #include "signal/ring_cell.h"
 
+// Grows `area` to hold `box`; a width of 0 is an empty area (GDK's own
+// union would take its corner as a point of it).
+inline void unite(GdkRectangle* area, const GdkRectangle& box) {
+  if (box.width <= 0) return;
+  if (area->width <= 0)
+    *area = box;
+  else
+    gdk_rectangle_union(area, &box, area);
+}
+
 class ScreenView {
  public:
   virtual ~ScreenView() = default;

@@ -216,11 +216,7 @@ void add_box(GdkRectangle* area, const Point* points, int count) {
     top = std::min(top, points[i].y);
     bottom = std::max(bottom, points[i].y);
   }
-  const GdkRectangle box = {left - 1, top - 1, right - left + 3, bottom - top + 3};
-  if (area->width <= 0)
-    *area = box;
-  else
-    gdk_rectangle_union(area, &box, area);
+  unite(area, GdkRectangle{left - 1, top - 1, right - left + 3, bottom - top + 3});
 }
 
 // Each gap's mark: a short line down from the top edge and up from the
