@@ -190,23 +190,24 @@ def main():
 
         time.sleep(args.warmup)
         frames0 = int(driver.ok("frames"))
+        pictures0 = int(driver.ok("pictures"))
         t0 = time.monotonic()
         p0, x0 = cpu_seconds(proc.pid), cpu_seconds(args.xserver_pid)
         w0 = thread_switches(proc.pid)
         load0 = load_average()
         if args.every:
-            print(f"[{args.label}] {'minute':>7} {'RSS KiB':>8} {'threads':>7} {'files':>5} {'frames/s':>8}")
+            print(f"[{args.label}] {'minute':>7} {'RSS KiB':>8} {'threads':>7} {'files':>5} {'pictures/s':>10}")
         next_sample = t0
-        last_frames, last_t = frames0, t0
+        last_frames, last_t = pictures0, t0
         while True:
             now = time.monotonic()
             if args.every and now >= next_sample:
                 st = status(proc.pid)
-                frames = int(driver.ok("frames"))
+                frames = int(driver.ok("pictures"))
                 fps = (frames - last_frames) / (now - last_t) if now > last_t else 0.0
                 last_frames, last_t = frames, now
                 print(f"[{args.label}] {(now - t0) / 60:7.2f} {kib(st['VmRSS']):8d} {st['Threads']:>7} "
-                      f"{open_files(proc.pid):5d} {fps:8.1f}", flush=True)
+                      f"{open_files(proc.pid):5d} {fps:10.1f}", flush=True)
                 next_sample += args.every
             if now - t0 >= args.seconds:
                 break
@@ -215,18 +216,21 @@ def main():
         p1, x1 = cpu_seconds(proc.pid), cpu_seconds(args.xserver_pid)
         w1 = thread_switches(proc.pid)
         frames1 = int(driver.ok("frames"))
+        pictures1 = int(driver.ok("pictures"))
         st = status(proc.pid)
         wall = t1 - t0
         prog, xsrv = 100 * (p1 - p0) / wall, 100 * (x1 - x0) / wall
         load1 = load_average()
         print(f"[{args.label}] over {wall:.1f} s: program {prog:.2f} % of one core, X server {xsrv:.2f} %, "
-              f"together {prog + xsrv:.2f} %; screen drawn {(frames1 - frames0) / wall:.1f} times/s; "
+              f"together {prog + xsrv:.2f} %; {(pictures1 - pictures0) / wall:.1f} pictures a second, "
+              f"{(frames1 - frames0) / wall:.1f} copies onto the window; "
               f"machine load {load0:.1f} to {load1:.1f}", flush=True)
         wakeups = wakeups_per_second(w0, w1, wall)
         print(f"[{args.label}] wake-ups per second (and CPU) by thread: {wakeup_text(wakeups)}", flush=True)
         results = {"label": args.label, "rate": rate, "program_cpu": prog, "xserver_cpu": xsrv,
                    "peak_rss_mib": kib(st['VmHWM']) / 1024, "load": [load0, load1],
                    "redraws_per_s": (frames1 - frames0) / wall,
+                   "pictures_per_s": (pictures1 - pictures0) / wall,
                    "thread_wakeups_per_s": sum(r[2] for r in wakeups), "wakeups": wakeups}
         print(f"[{args.label}] peak resident memory (VmHWM) {kib(st['VmHWM']) / 1024:.1f} MiB, "
               f"now {kib(st['VmRSS']) / 1024:.1f} MiB (anonymous {kib(st['RssAnon']) / 1024:.1f}, "

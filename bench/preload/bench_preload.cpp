@@ -29,9 +29,11 @@
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <link.h>
 #include <portaudio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,8 +42,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,35 +56,59 @@ struct ProgramGlobals {
 };
 ProgramGlobals globals;
 
+// Reads `size` bytes at `offset` of the file into `out`; false when it cannot.
+bool read_at(int fd, uint64_t offset, size_t size, std::string* out) {
+  out->resize(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, out->data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // Finds global variables of the program by name in its symbol table (the
-// program keeps no dynamic symbols for them).
+// program keeps no dynamic symbols for them). Only the headers, the symbol
+// table and its names are read: the whole file with its debugging sections
+// would add several times its size to the peak memory the benchmarks
+// report of the program.
 void* program_symbol(const char* wanted) {
-  std::ifstream exe("/proc/self/exe", std::ios::binary);
-  std::stringstream all;
-  all << exe.rdbuf();
-  const std::string image = all.str();
-  if (image.size() < sizeof(Elf64_Ehdr)) return nullptr;
-  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(image.data());
-  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(image.data() + eh->e_shoff);
-  for (int i = 0; i < eh->e_shnum; ++i) {
-    if (sh[i].sh_type != SHT_SYMTAB) continue;
-    const char* names = image.data() + sh[sh[i].sh_link].sh_offset;
-    const auto* sym = reinterpret_cast<const Elf64_Sym*>(image.data() + sh[i].sh_offset);
-    const size_t count = sh[i].sh_size / sizeof(Elf64_Sym);
-    for (size_t s = 0; s < count; ++s) {
-      if (std::strcmp(names + sym[s].st_name, wanted) != 0) continue;
-      // The program is position independent: add where it was loaded.
-      uintptr_t base = 0;
-      dl_iterate_phdr(
-          [](dl_phdr_info* info, size_t, void* out) {
-            *static_cast<uintptr_t*>(out) = info->dlpi_addr;
-            return 1;  // the first object is the program itself
-          },
-          &base);
-      return reinterpret_cast<void*>(base + sym[s].st_value);
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  void* found = nullptr;
+  std::string header, sections, symbols, names;
+  if (read_at(fd, 0, sizeof(Elf64_Ehdr), &header)) {
+    const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(header.data());
+    if (read_at(fd, eh->e_shoff, size_t{eh->e_shnum} * sizeof(Elf64_Shdr), &sections)) {
+      const auto* sh = reinterpret_cast<const Elf64_Shdr*>(sections.data());
+      for (int i = 0; i < eh->e_shnum && !found; ++i) {
+        if (sh[i].sh_type != SHT_SYMTAB || sh[i].sh_link >= eh->e_shnum) continue;
+        const Elf64_Shdr& strtab = sh[sh[i].sh_link];
+        if (!read_at(fd, sh[i].sh_offset, sh[i].sh_size, &symbols) ||
+            !read_at(fd, strtab.sh_offset, strtab.sh_size, &names))
+          break;
+        const auto* sym = reinterpret_cast<const Elf64_Sym*>(symbols.data());
+        const size_t count = sh[i].sh_size / sizeof(Elf64_Sym);
+        for (size_t k = 0; k < count; ++k) {
+          if (sym[k].st_name >= names.size() || std::strcmp(names.c_str() + sym[k].st_name, wanted) != 0)
+            continue;
+          // The program is position independent: add where it was loaded.
+          uintptr_t base = 0;
+          dl_iterate_phdr(
+              [](dl_phdr_info* info, size_t, void* out) {
+                *static_cast<uintptr_t*>(out) = info->dlpi_addr;
+                return 1;  // the first object is the program itself
+              },
+              &base);
+          found = reinterpret_cast<void*>(base + sym[k].st_value);
+          break;
+        }
+      }
     }
   }
-  return nullptr;
+  close(fd);
+  return found;
 }
 
 struct TickFigures {

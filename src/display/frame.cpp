@@ -141,6 +141,14 @@ PictureTrust input_trust(const Picture& p, const RingPosition& at) {
 
 void keep_picture(Picture p) { picture = std::move(p); }
 
+namespace {
+unsigned long shown_count = 0;
+}  // namespace
+
+void note_picture_shown() { ++shown_count; }
+
+const unsigned long& pictures_shown() { return shown_count; }
+
 void forget_picture() { picture = Picture{}; }
 
 void mark_screen_stale() { redraw_wanted = true; }

@@ -40,6 +40,13 @@ PictureTrust input_trust(const Picture& picture, const RingPosition& at);
 // ---- the frame driver's ----
 void keep_picture(Picture picture);
 void forget_picture();
+// A picture reached the screen: painted, found to look exactly as the screen
+// already shows it, or the bare background of a view without one.
+void note_picture_shown();
+// How many did since start-up. Also under the object data "pictures-shown"
+// of image1 (a pointer to the count), where tools that watch the running
+// program, as the end-to-end tests do, read how many pictures it made.
+const unsigned long& pictures_shown();
 
 // ---- the redraw flag ----
 // Something else drew into the screen pixmap (a new background): the next

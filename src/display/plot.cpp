@@ -50,41 +50,55 @@ void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, c
   draw_trace(path, gc, mode);
 }
 
+// GTK main thread.
+void map_time_trace(RingCell* ring, MathFunction f, int16_t position, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g, float shift, bool expand, TracePath* out) {
+  out->count = 0;
+  if (mode != 0 && mode != 1) return;
+  const TimeBase tb = time_base_of(g);
+  const RowScale rows = row_scale(scale, position);
+  const auto map = [&](auto&& at) {
+    if (expand)
+      map_expand(at, tb.samples_per_pixel, rows, start, out, g, shift);
+    else
+      map_shrink(at, iOrnSayisi, tb.pixels_per_sample, rows, start, out, g, shift, mode == 1);
+  };
+  if (ring)
+    map([ring](int32_t i) { return ring_get(ring, i); });
+  else
+    map([f](int32_t i) { return GetFunc(f, i); });
+}
+
+namespace {
+
+void map_and_draw(RingCell* ring, MathFunction f, int16_t position, GdkGC* gc, float scale, int mode,
+                  int32_t start, const ScreenGeometry& g, float shift, bool expand) {
+  static TracePath path;
+  map_time_trace(ring, f, position, scale, mode, start, g, shift, expand, &path);
+  draw_trace(path, gc, mode);
+}
+
+}  // namespace
+
 // All routines below: GTK main thread.
 void DrawChByShrink(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
                     const ScreenGeometry& g, float shift) {
-  if (mode != 0 && mode != 1) return;
-  static TracePath path;
-  map_shrink([ring](int32_t i) { return ring_get(ring, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
-             row_scale(scale, position), start, &path, g, shift, mode == 1);
-  draw_trace(path, gc, mode);
+  map_and_draw(ring, MathFunction::c1_plus_c2, position, gc, scale, mode, start, g, shift, false);
 }
 
 void DrawChByExpand(RingCell* ring, int16_t position, GdkGC* gc, float scale, int mode, int32_t start,
                     const ScreenGeometry& g, float shift) {
-  if (mode != 0 && mode != 1) return;
-  static TracePath path;
-  map_expand([ring](int32_t i) { return ring_get(ring, i); }, time_base_of(g).samples_per_pixel,
-             row_scale(scale, position), start, &path, g, shift);
-  draw_trace(path, gc, mode);
+  map_and_draw(ring, MathFunction::c1_plus_c2, position, gc, scale, mode, start, g, shift, true);
 }
 
 void DrawChFByShrink(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
                      const ScreenGeometry& g, float shift) {
-  if (mode != 0 && mode != 1) return;
-  static TracePath path;
-  map_shrink([f](int32_t i) { return GetFunc(f, i); }, iOrnSayisi, time_base_of(g).pixels_per_sample,
-             row_scale(scale, position), start, &path, g, shift, mode == 1);
-  draw_trace(path, gc, mode);
+  map_and_draw(nullptr, f, position, gc, scale, mode, start, g, shift, false);
 }
 
 void DrawChFByExpand(int16_t position, GdkGC* gc, float scale, int mode, int32_t start, MathFunction f,
                      const ScreenGeometry& g, float shift) {
-  if (mode != 0 && mode != 1) return;
-  static TracePath path;
-  map_expand([f](int32_t i) { return GetFunc(f, i); }, time_base_of(g).samples_per_pixel,
-             row_scale(scale, position), start, &path, g, shift);
-  draw_trace(path, gc, mode);
+  map_and_draw(nullptr, f, position, gc, scale, mode, start, g, shift, true);
 }
 
 MathFunction GetFuncNo() {

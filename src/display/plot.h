@@ -18,6 +18,13 @@ void draw_trace(const TracePath& path, GdkGC* gc, int mode);
 void draw_sample_trace(const float* samples, int32_t n, const RowScale& scale, const ScreenGeometry& g,
                        GdkGC* gc, int mode);
 
+// The points of a time trace without drawing them: the channel of `ring`,
+// or the math trace of function `f` when `ring` is null, on screen `g`,
+// Expand or Shrink; `mode` as draw_trace takes it (Shrink's lines may begin
+// on the left edge). No points for another mode.
+void map_time_trace(RingCell* ring, MathFunction f, int16_t position, float scale, int mode, int32_t start,
+                    const ScreenGeometry& g, float shift, bool expand, TracePath* out);
+
 // On screen `g` (the start-up one unless said), Shrink while N <= its columns.
 // `shift`: the trace drawn that fraction of a sample later (trace_map.h), so
 // that the level's crossing stands at the trigger point; lines then begin on

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "capture/capture.h"
 #include "core/channel_table.h"
 #include "display/frame.h"
+#include "display/settings.h"
 #include "display/widgets.h"
 #include "signal/acquisition.h"
 #include "signal/i18n.h"
@@ -132,9 +135,8 @@ const char* shown_state_text = "";  // what Ltetik says, untranslated
 // While capture runs with every channel off.
 bool running_with_every_channel_off() {
   if (!capture_is_running()) return false;
-  for (const Channel& channel : kChannels)
-    if (toggle_active(channel.on_toggle)) return false;
-  return true;
+  const ScopeSettings& s = scope_settings();
+  return std::none_of(std::begin(s.on), std::end(s.on), [](bool on) { return on; });
 }
 
 // An average on the screen says how full it is in the trigger state's place.
@@ -153,7 +155,7 @@ void set_state(TriggerState state, View view) {
   shown_state = state;
   const char* text =
       running_with_every_channel_off() ? kEveryChannelOffText : trigger_state_text(state, view);
-  if (std::string(text) == shown_state_text) return;
+  if (std::strcmp(shown_state_text, text) == 0) return;
   shown_state_text = text;
   set_text("Ltetik", *text ? _(text) : "");
 }
@@ -198,36 +200,50 @@ constexpr int kReadoutColumnSpacing = 8;
 // Pixel width of the widest of `texts` in `label`'s font.
 int widest_in(GtkWidget* label, const std::vector<std::string>& texts) {
   int widest = 0;
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, nullptr);
   for (const std::string& text : texts) {
-    PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+    pango_layout_set_text(layout, text.c_str(), -1);
     int width = 0;
     pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
     widest = std::max(widest, width);
   }
+  g_object_unref(layout);
   return widest;
+}
+
+// The widest text of a column (0 the trace's name, 1 its frequency, 2 a
+// voltage, 3 the input's peak) in `label`'s font.
+int widest_of_column(GtkWidget* label, int column) {
+  const std::string point = std::localeconv()->decimal_point;
+  if (column == 0) {
+    std::vector<std::string> names;
+    for (const Channel& channel : kChannels) names.push_back(channel.name);
+    return widest_in(label, names);
+  }
+  if (column == 3) return widest_in(label, {clip_mark(), format_dbfs(-88.8, point), format_dbfs(8.8, point)});
+  int width = 0;
+  for (char digit = '0'; digit <= '9'; ++digit)
+    width = std::max(width, widest_in(label, widest_value_texts(column == 1, point, digit)));
+  return width;
 }
 
 // GTK main thread ("style-set" of a read-out label, and once at start-up): a
 // column as wide as the widest text it can show, so that the columns do not
-// move as the numbers change. `data` tells the column: 0 the trace's name,
-// 1 its frequency, 2 a voltage.
+// move as the numbers change. `data` tells the column. The labels of a
+// column share their font, and a new style comes to all of them: a width is
+// found once for each column, font, resolution and decimal point.
 void size_readout_label(GtkWidget* label, GtkStyle*, gpointer data) {
+  static std::map<std::string, int> found;
   const int column = GPOINTER_TO_INT(data);
-  int width = 0;
-  if (column == 0) {
-    std::vector<std::string> names;
-    for (const Channel& channel : kChannels) names.push_back(channel.name);
-    width = widest_in(label, names);
-  } else if (column == 3) {
-    const std::string point = std::localeconv()->decimal_point;
-    width = widest_in(label, {clip_mark(), format_dbfs(-88.8, point), format_dbfs(8.8, point)});
-  } else {
-    const std::string point = std::localeconv()->decimal_point;
-    for (char digit = '0'; digit <= '9'; ++digit)
-      width = std::max(width, widest_in(label, widest_value_texts(column == 1, point, digit)));
-  }
-  gtk_widget_set_size_request(label, width, -1);
+  GtkStyle* style = gtk_widget_get_style(label);
+  char* font = style && style->font_desc ? pango_font_description_to_string(style->font_desc) : g_strdup("");
+  const std::string key = std::to_string(column) + "|" + font + "|" +
+                          std::to_string(gdk_screen_get_resolution(gtk_widget_get_screen(label))) + "|" +
+                          std::localeconv()->decimal_point;
+  g_free(font);
+  auto known = found.find(key);
+  if (known == found.end()) known = found.emplace(key, widest_of_column(label, column)).first;
+  gtk_widget_set_size_request(label, known->second, -1);
 }
 
 // Shows or hides the input column (label124 and each trace's peak cell).

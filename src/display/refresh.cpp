@@ -44,39 +44,93 @@ ScreenView& view_for(View view) {
   return time_view();
 }
 
-// Copies the finished Ipixmap onto the window, where image1 shows it: the
-// one copy of the frame. GtkImage paints a state other than the normal one
+// What the screen pixmap and the window hold beyond the background: the box
+// round what the last picture drew (when known), on which pixmap and over
+// which background, and whether the window got marks or cursors over it.
+struct ScreenContents {
+  bool known = false;
+  GdkRectangle drawn = {0, 0, 0, 0};  // width 0: nothing
+  GdkPixmap* pixmap = nullptr;
+  GdkPixmap* background = nullptr;
+  bool overlays = true;
+} contents;
+
+bool overlays_shown() { return screen_marks_shown() || cursor_mode() != CursorMode::Off; }
+
+// Copies the finished Ipixmap onto the window, where image1 shows it, in
+// `part` (null: all of it). GtkImage paints a state other than the normal one
 // differently, so then (and before image1 has a window) the redraw is
 // left to GTK.
-void show_screen() {
-  GtkWidget* image1 = main_widget("image1");
+void show_screen(const GdkRectangle* part = nullptr) {
+  GtkWidget* image1 = screen_image();
   if (!image1) return;
+  contents.overlays = overlays_shown();
   if (!gtk_widget_is_drawable(image1) || gtk_widget_get_state(image1) != GTK_STATE_NORMAL) {
     gtk_widget_queue_draw(image1);
+    contents.overlays = true;
     return;
   }
   const GdkRectangle r = screen_picture_rect(image1);
+  if (part) {
+    if (part->width > 0 && part->height > 0)
+      gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, part->x, part->y, r.x + part->x,
+                        r.y + part->y, part->width, part->height);
+    return;
+  }
   gdk_draw_drawable(image1->window, image1->style->black_gc, Ipixmap, 0, 0, r.x, r.y, r.width, r.height);
   draw_screen_marks(image1->window, r.x, r.y, nullptr);
   draw_cursors(image1->window, r.x, r.y, nullptr);
 }
 
-void copy_background() {
+// The background into Ipixmap, in `part` (null: all of it).
+void copy_background(const GdkRectangle* part = nullptr) {
   const ScreenGeometry& g = screen_geometry();
-  gdk_draw_drawable(Ipixmap, gck1, screen_background(), 0, 0, 0, 0, g.width(), g.height());
+  const GdkRectangle all = {0, 0, g.width(), g.height()};
+  if (!part) part = &all;
+  if (part->width > 0 && part->height > 0)
+    gdk_draw_drawable(Ipixmap, gck1, screen_background(), part->x, part->y, part->x, part->y, part->width,
+                      part->height);
+}
+
+// Ipixmap now holds the background and, in `drawn` (null: anywhere), what a
+// picture drew over it.
+void note_contents(const GdkRectangle* drawn) {
+  contents.known = drawn != nullptr;
+  if (drawn) contents.drawn = *drawn;
+  contents.pixmap = Ipixmap;
+  contents.background = screen_background();
 }
 
 // Paints `picture` and shows it, unless the screen holds exactly that
-// picture already.
+// picture already. Where the picture before and this one are both known to
+// have drawn only in a part of the screen, only that part is copied: a
+// trace a few divisions high leaves most of the screen as it was.
 void paint(ScreenView& view, const Picture& picture) {
   if (!Ipixmap || !APaktif) return;
-  const bool stale = take_redraw_request() || screen_view != picture.view;
+  const bool stale = take_redraw_request() || screen_view != picture.view || contents.pixmap != Ipixmap ||
+                     contents.background != screen_background();
   if (!stale && view.painted_already(picture)) return;
-  copy_background();
+  const bool overlays = overlays_shown();
+  if (!stale && !overlays && !contents.overlays && view.looks_as_painted(picture)) {
+    note_picture_shown();
+    return;
+  }
+  const bool known = !stale && contents.known && !overlays && !contents.overlays;
+  copy_background(known ? &contents.drawn : nullptr);
   paint_look_back_overlay(picture);
   view.paint(picture);
   screen_view = picture.view;
-  show_screen();
+  GdkRectangle drawn;
+  const bool drawn_known = view.drawn_area(picture, &drawn);
+  if (known && drawn_known) {
+    GdkRectangle changed = contents.drawn;
+    unite(&changed, drawn);
+    show_screen(&changed);
+  } else {
+    show_screen();
+  }
+  note_contents(drawn_known ? &drawn : nullptr);
+  note_picture_shown();
 }
 
 // The screen shows no picture (coming back to a view that has none yet, or
@@ -89,7 +143,10 @@ void show_empty_screen(View view) {
   mark_screen_stale();
   if (!Ipixmap || !APaktif) return;
   copy_background();
+  const GdkRectangle nothing = {0, 0, 0, 0};
+  note_contents(&nothing);
   show_screen();
+  note_picture_shown();
 }
 
 // While the main window is iconified. (A window that other windows cover
@@ -97,8 +154,7 @@ void show_empty_screen(View view) {
 // onto each other are no sign that nobody looks, least of all on the one
 // X server that the tests share.)
 bool screen_hidden() {
-  GtkWidget* image1 = main_widget("image1");
-  GtkWidget* top = image1 ? gtk_widget_get_toplevel(image1) : nullptr;
+  GtkWidget* top = screen_image() ? MainWin : nullptr;
   if (!top || !top->window) return false;
   return gdk_window_get_state(top->window) & GDK_WINDOW_STATE_ICONIFIED;
 }

@@ -96,6 +96,7 @@ void create_screen_pixmap() {
   Ipixmap = gdk_pixmap_new(image1->window, kScreenWidth, kScreenHeight, -1);
   gdk_draw_drawable(Ipixmap, gck1, APaktif, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   gtk_image_set_from_pixmap(GTK_IMAGE(image1), Ipixmap, nullptr);
+  g_object_set_data(G_OBJECT(image1), "pictures-shown", const_cast<unsigned long*>(&pictures_shown()));
   // The tick composes every frame off screen in Ipixmap and copies it onto
   // the window itself, the one copy of the frame; GTK repaints only what
   // other windows uncovered. Double buffering those repaints again would

@@ -10,10 +10,22 @@
 // GTK main thread only.
 #pragma once
 
+#include <gdk/gdk.h>
+
 #include <optional>
 
 #include "signal/picture.h"
 #include "signal/ring_cell.h"
+
+// Grows `area` to hold `box`; a width of 0 is an empty area (GDK's own
+// union would take its corner as a point of it).
+inline void unite(GdkRectangle* area, const GdkRectangle& box) {
+  if (box.width <= 0) return;
+  if (area->width <= 0)
+    *area = box;
+  else
+    gdk_rectangle_union(area, &box, area);
+}
 
 class ScreenView {
  public:
@@ -30,8 +42,19 @@ class ScreenView {
   // would draw it (the driver then draws nothing).
   virtual bool painted_already(const Picture&) const { return false; }
 
+  // True when `picture`, of other samples than the one painted last, would
+  // draw exactly the pixels the screen pixmap holds (a steady signal): the
+  // driver then draws nothing, and the view takes it as painted.
+  virtual bool looks_as_painted(const Picture&) { return false; }
+
   // Draws `picture` into Ipixmap over the background the driver copied there.
   virtual void paint(const Picture& picture) = 0;
+
+  // The box round all that the picture just painted drew over the
+  // background; false when the view does not know (the whole screen). The
+  // driver copies the background back and the pixmap onto the window only
+  // where the pictures before and now drew.
+  virtual bool drawn_area(const Picture&, GdkRectangle*) const { return false; }
 
   // Capture (re)started: trigger modes and averages start over.
   virtual void restart() {}

@@ -46,33 +46,15 @@ void draw_axis(int trace, int16_t position, const ScreenGeometry& g) {
   gdk_draw_line(Ipixmap, *kChannels[trace].gc, g.trace_left(), y, g.trace_right(), y);
 }
 
-void draw_channel_trace(const Picture& p, int trace, int mode) {
-  const Channel& channel = kChannels[trace];
+// An older picture looked back at is drawn from its own copy: the rings hold
+// other samples by now.
+bool drawn_from_copy(const Picture& p) { return p.copied && !p.looking_back.empty(); }
+
+void draw_copied_trace(const Picture& p, int trace, int mode) {
   const ScopeSettings& s = p.settings;
-  const ScreenGeometry& g = s.screen;
-  // An older picture looked back at: its own copy, the rings hold other
-  // samples by now.
-  if (p.copied && !p.looking_back.empty()) {
-    const RowScale scale{static_cast<float>(s.reference_volts), s.pixels_per_volt[trace], s.position[trace]};
-    draw_sample_trace(p.trace[trace].data(), std::min<int32_t>(p.count, p.trace[trace].size()), scale, g,
-                      *channel.gc, mode);
-    return;
-  }
-  const bool expand = s.samples_on_screen > g.trace_columns();
-  const int16_t pos = s.position[trace];
-  GdkGC* gc = *channel.gc;
-  const float scale = s.pixels_per_volt[trace];
-  const float shift = p.crossing_before;
-  if (channel.ring) {
-    if (expand)
-      DrawChByExpand(*channel.ring, pos, gc, scale, mode, p.start, g, shift);
-    else
-      DrawChByShrink(*channel.ring, pos, gc, scale, mode, p.start, g, shift);
-  } else if (expand) {
-    DrawChFByExpand(pos, gc, scale, mode, p.start, p.math_function, g, shift);
-  } else {
-    DrawChFByShrink(pos, gc, scale, mode, p.start, p.math_function, g, shift);
-  }
+  const RowScale scale{static_cast<float>(s.reference_volts), s.pixels_per_volt[trace], s.position[trace]};
+  draw_sample_trace(p.trace[trace].data(), std::min<int32_t>(p.count, p.trace[trace].size()), scale, s.screen,
+                    *kChannels[trace].gc, mode);
 }
 
 bool triggered(const Picture& p) { return p.state != TriggerState::free_running; }
@@ -179,6 +161,64 @@ PictureInputs inputs_of(const Picture& p) {
   return in;
 }
 
+// The points of every trace a picture draws from the rings, by trace and
+// mode (0 points, 1 lines; no points where that mode is off), and whether
+// the picture is plain: drawn from nothing but those points, its markers,
+// axes and trigger marks (no acquisition layer, older picture or gap mark).
+// Two plain pictures with the same inputs, the window's start aside, and
+// the same points draw the same pixels.
+struct TimeSketch {
+  PictureInputs look;
+  TracePath paths[kTraceCount][2];
+  bool plain = false;
+};
+
+// `in`: the picture's inputs (inputs_of).
+void sketch_picture(const Picture& p, const PictureInputs& in, TimeSketch* out) {
+  const ScopeSettings& s = p.settings;
+  const ScreenGeometry& g = s.screen;
+  out->look = in;
+  out->look.start = 0;
+  out->plain = Ipixmap && p.looking_back.empty() && p.trust.gaps.empty() && !acquisition_repaints();
+  const bool expand = s.samples_on_screen > g.trace_columns();
+  for (int t = 0; t < kTraceCount; ++t) {
+    for (int mode = 0; mode < 2; ++mode) {
+      TracePath& path = out->paths[t][mode];
+      path.count = 0;
+      if (!s.on[t] || !(mode == 0 ? s.points[t] : s.lines[t]) || drawn_from_copy(p)) continue;
+      map_time_trace(kChannels[t].ring ? *kChannels[t].ring : nullptr, p.math_function, s.position[t],
+                     s.pixels_per_volt[t], mode, p.start, g, p.crossing_before, expand, &path);
+    }
+  }
+}
+
+bool same_look(const TimeSketch& a, const TimeSketch& b) {
+  if (!a.plain || !b.plain || !(a.look == b.look)) return false;
+  for (int t = 0; t < kTraceCount; ++t)
+    for (int mode = 0; mode < 2; ++mode) {
+      const TracePath& x = a.paths[t][mode];
+      const TracePath& y = b.paths[t][mode];
+      if (x.count != y.count || std::memcmp(x.points, y.points, sizeof x.points[0] * x.count) != 0)
+        return false;
+    }
+  return true;
+}
+
+// Grows `area` (width 0: empty) to hold the box round `points`, one pixel
+// more on every side: a line's end and a filled edge stay inside it.
+template <typename Point>
+void add_box(GdkRectangle* area, const Point* points, int count) {
+  if (count <= 0) return;
+  int left = points[0].x, right = left, top = points[0].y, bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x);
+    right = std::max(right, points[i].x);
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  unite(area, GdkRectangle{left - 1, top - 1, right - left + 3, bottom - top + 3});
+}
+
 // Each gap's mark: a short line down from the top edge and up from the
 // bottom edge of the trace area at the gap's column, drawn over everything.
 void draw_gap_marks(const Picture& p) {
@@ -216,7 +256,9 @@ class TimeView final : public ScreenView {
   bool painted_already(const Picture& picture) const override {
     return painted_valid_ && !acquisition_repaints() && inputs_of(picture) == painted_;
   }
+  bool looks_as_painted(const Picture& picture) override;
   void paint(const Picture& picture) override;
+  bool drawn_area(const Picture& picture, GdkRectangle* box) const override;
   void restart() override {
     run_.armed(g_get_monotonic_time());
     // Armed from Start on; a Single chosen later looks at what the ring holds.
@@ -228,6 +270,9 @@ class TimeView final : public ScreenView {
   bool waits_for_trigger() const override { return !run_.captured(); }
 
  private:
+  // The sketch of `picture`, made once for both looks_as_painted and paint.
+  const TimeSketch& sketch_of(const Picture& picture);
+
   // What the trigger modes remember from tick to tick.
   TriggerRun run_;
   // Single's search for the first edge since Start (or since Single was
@@ -244,6 +289,12 @@ class TimeView final : public ScreenView {
   // The inputs of the picture last painted.
   PictureInputs painted_{};
   bool painted_valid_ = false;
+  // The sketches of the picture painted and of the next one, and which is
+  // which; the next one's inputs tell which picture it was made of.
+  TimeSketch sketches_[2];
+  int painted_sketch_ = 0;
+  PictureInputs next_inputs_{};
+  bool next_valid_ = false;
 };
 
 std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition& at, bool tick) {
@@ -309,8 +360,30 @@ std::optional<Picture> TimeView::take(const ScopeSettings& s, const RingPosition
   return p;
 }
 
+const TimeSketch& TimeView::sketch_of(const Picture& p) {
+  TimeSketch& next = sketches_[1 - painted_sketch_];
+  const PictureInputs in = inputs_of(p);
+  if (!next_valid_ || !(in == next_inputs_)) {
+    sketch_picture(p, in, &next);
+    next_inputs_ = in;
+    next_valid_ = true;
+  }
+  return next;
+}
+
+bool TimeView::looks_as_painted(const Picture& p) {
+  if (!painted_valid_) return false;
+  if (!same_look(sketch_of(p), sketches_[painted_sketch_])) return false;
+  // The screen shows this picture now.
+  painted_ = next_inputs_;
+  return true;
+}
+
 void TimeView::paint(const Picture& p) {
-  painted_ = inputs_of(p);
+  const TimeSketch& sketch = sketch_of(p);
+  painted_sketch_ = 1 - painted_sketch_;
+  next_valid_ = false;
+  painted_ = next_inputs_;
   painted_valid_ = Ipixmap != nullptr;
   const ScopeSettings& s = p.settings;
   paint_persistence(p);
@@ -320,11 +393,59 @@ void TimeView::paint(const Picture& p) {
     if (s.zero_markers) draw_marker(t, s.position[t], s.screen);
     if (s.zero_axes) draw_axis(t, s.position[t], s.screen);
     if (paint_acquired_trace(p, t)) continue;
-    if (s.points[t]) draw_channel_trace(p, t, 0);
-    if (s.lines[t]) draw_channel_trace(p, t, 1);
+    for (int mode = 0; mode < 2; ++mode) {
+      if (!(mode == 0 ? s.points[t] : s.lines[t])) continue;
+      if (drawn_from_copy(p))
+        draw_copied_trace(p, t, mode);
+      else
+        draw_trace(sketch.paths[t][mode], *kChannels[t].gc, mode);
+    }
   }
   if (uses_level(s.trigger.mode)) draw_trigger_marks(p);
   draw_gap_marks(p);
+}
+
+bool TimeView::drawn_area(const Picture& p, GdkRectangle* area) const {
+  // `p` is the picture just painted (the driver asks right after).
+  const TimeSketch& sketch = sketches_[painted_sketch_];
+  if (!painted_valid_ || !sketch.plain) return false;
+  const ScopeSettings& s = p.settings;
+  const ScreenGeometry& g = s.screen;
+  *area = GdkRectangle{0, 0, 0, 0};
+  for (int t = 0; t < kTraceCount; ++t) {
+    if (!s.on[t]) continue;
+    if (s.zero_markers) {
+      MarkerPoint v[4];
+      int count = 0;
+      marker_vertices(t, s.position[t], v, &count, g);
+      add_box(area, v, count);
+      if (t == kTraceMath) {
+        const MarkerPoint tip[2] = {{g.scaled(18), g.axis_row() - position_rows(s.position[t], g)},
+                                    {g.trace_left(), g.axis_row() - position_rows(s.position[t], g)}};
+        add_box(area, tip, 2);
+      }
+    }
+    if (s.zero_axes) {
+      const int y = g.axis_row() - position_rows(s.position[t], g);
+      const MarkerPoint axis[2] = {{g.trace_left(), y}, {g.trace_right(), y}};
+      add_box(area, axis, 2);
+    }
+    for (const TracePath& path : sketch.paths[t]) add_box(area, path.points, path.count);
+  }
+  if (uses_level(s.trigger.mode)) {
+    int32_t level_row = 0, point_column = 0;
+    trigger_marks(p, &level_row, &point_column);
+    MarkerPoint v[3];
+    if (point_column != INT_MIN) {
+      trigger_point_marker_vertices(point_column, v, g);
+      add_box(area, v, 3);
+    }
+    level_marker_vertices(level_row, v, g);
+    add_box(area, v, 3);
+  }
+  const GdkRectangle screen = {0, 0, g.width(), g.height()};
+  if (!gdk_rectangle_intersect(area, &screen, area)) *area = GdkRectangle{0, 0, 0, 0};
+  return true;
 }
 
 void draw_trigger_marks(const Picture& p) {

@@ -77,14 +77,23 @@ int32_t peak_window(double rate) {
 
 std::optional<double> peak_dbfs(const RingTrace& trace, int32_t end, int32_t count) {
   if (count <= 0) return std::nullopt;
+  // A piece at a time out of the rings (the math trace made as it goes): a
+  // sample at a time would cost a call and a lookup of the function each.
+  constexpr int32_t kPiece = 1024;
+  float piece[kPiece];
   float peak = 0;
-  int32_t i = sub17bit(end, count);
-  for (int32_t n = 0; n < count; ++n, i = inc17bit(i)) {
-    const float s = std::fabs(trace_sample(trace, i));
-    if (std::isnan(s)) return std::nullopt;
-    peak = std::max(peak, s);
+  bool nan = false;
+  const int32_t start = sub17bit(end, count);
+  for (int32_t done = 0; done < count; done += kPiece) {
+    const int32_t n = std::min(kPiece, count - done);
+    copy_trace(trace, add17bit(start, done), n, piece);
+    for (int32_t k = 0; k < n; ++k) {
+      const float a = std::fabs(piece[k]);
+      nan |= std::isnan(a);
+      peak = std::max(peak, a);
+    }
   }
-  if (peak == 0) return std::nullopt;
+  if (nan || peak == 0) return std::nullopt;
   return 20.0 * std::log10(static_cast<double>(peak));
 }
 

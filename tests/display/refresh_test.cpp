@@ -370,15 +370,33 @@ TEST_F(TickTest, SingleKeepsTheFirstEdgeOfABurstAfterStart) {
 // ---- what a tick leaves alone ----
 
 TEST_F(TickTest, SamePictureIsDrawnOnceUntilSomethingItShowsChanges) {
+  // A mark down the trace area's first column, where every trace begins: a
+  // picture drawn again takes back at least the part its trace crossed.
+  const auto mark = [] { gdk_draw_line(Ipixmap, gckf, 20, 0, 20, kScreenHeight - 1); };
+  const auto marked = [](const display_test::Screen& s) {
+    int rows = 0;
+    for (int y = 0; y < kScreenHeight; ++y) rows += s.at(20, y) == kBlue;
+    return rows == kScreenHeight;
+  };
   display_test::set_toggle("TBK1ac", true);
   EXPECT_TRUE(TimeOutFunc(nullptr));
   // The same crossing and the same settings: the same picture, not drawn
-  // again, so a mark made since stays.
-  gdk_draw_point(Ipixmap, gck2, 100, 100);
+  // again, so the mark made since stays.
+  mark();
   EXPECT_TRUE(TimeOutFunc(nullptr));
   {
     display_test::Screen s;
-    EXPECT_EQ(s.at(100, 100), kGreen);
+    EXPECT_TRUE(marked(s));
+  }
+  // A crossing a period later shows other samples of the same look: a
+  // picture made, nothing drawn.
+  const unsigned long shown = pictures_shown();
+  ulPointer.store(50000 + 96, std::memory_order_release);
+  EXPECT_TRUE(TimeOutFunc(nullptr));
+  {
+    display_test::Screen s;
+    EXPECT_TRUE(marked(s));
+    EXPECT_EQ(pictures_shown(), shown + 1);
   }
   // Whatever the picture is drawn from, changed, draws it again.
   struct Change {
@@ -386,7 +404,12 @@ TEST_F(TickTest, SamePictureIsDrawnOnceUntilSomethingItShowsChanges) {
     std::function<void()> apply;
   };
   const Change changes[] = {
-      {"a new crossing", [] { ulPointer.store(50000 + 96, std::memory_order_release); }},
+      {"a new crossing in other samples",
+       [] {
+         display_test::fill_rings([](int32_t i) { return 0.8f * sine1(i); },
+                                  [](int32_t i) { return -sine1(i); });
+         ulPointer.store(50000 + 2 * 96, std::memory_order_release);
+       }},
       {"the channel's position", [] { k1ypoz = 10; }},
       {"the channel's scale", [] { ksayiD1 = 2 * ksayiD1; }},
       {"the trace colour",
@@ -400,11 +423,65 @@ TEST_F(TickTest, SamePictureIsDrawnOnceUntilSomethingItShowsChanges) {
       {"the time base", [] { display_test::set_combo("CBZolcek", 8); }},
   };
   for (const Change& change : changes) {
-    gdk_draw_point(Ipixmap, gck2, 100, 100);
+    mark();
     change.apply();
     EXPECT_TRUE(TimeOutFunc(nullptr));
     display_test::Screen s;
-    EXPECT_NE(s.at(100, 100), kGreen) << change.what;
+    EXPECT_FALSE(marked(s)) << change.what;
+  }
+}
+
+// A picture drawn again only where the one before and it drew leaves the
+// pixmap as a whole repaint would: the part copied back from the background
+// held all that the picture before drew. (The window gets the same parts of
+// the pixmap; read back from a window that other tests' windows may cover
+// it would not say.)
+TEST_F(TickTest, APartRepaintLeavesWhatAWholeOneWould) {
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"C1 in lines", [] { display_test::set_toggle("TBK1ac", true); }},
+      {"three traces, axes and markers",
+       [] {
+         display_test::set_toggle("TBK2ac", true);
+         display_test::set_toggle("TBK3ac", true);
+         display_test::set_toggle("CHBsifirekseni", true);
+         k2ypoz = -40;
+       }},
+      {"points", [] { display_test::set_toggle("RBK1nokta", true); }},
+      {"a trigger level and its marks",
+       [] {
+         display_test::set_combo("CBTkip", 1);
+         display_test::set_combo("CBTkonum", 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    display_test::fill_rings(sine1, [](int32_t i) { return -sine1(i); });
+    ulPointer.store(50000, std::memory_order_release);
+    mark_screen_stale();
+    ASSERT_TRUE(TimeOutFunc(nullptr));
+    // A mark far from every trace and marker: a part repaint leaves it.
+    gdk_draw_point(Ipixmap, gck2, 250, 295);
+    display_test::fill_rings([](int32_t i) { return 0.6f * sine1(i); },
+                             [](int32_t i) { return 0.5f * sine1(i); });
+    ulPointer.store(50000 + 2 * 96, std::memory_order_release);
+    ASSERT_TRUE(TimeOutFunc(nullptr));
+    GdkPixbuf* part = display_test::snapshot(Ipixmap);
+    ASSERT_EQ(test::pixel(part, 250, 295), kGreen) << "drawn whole";
+    mark_screen_stale();
+    ASSERT_TRUE(TimeOutFunc(nullptr));
+    GdkPixbuf* whole = display_test::snapshot(Ipixmap);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (x != 250 || y != 295) {
+          ASSERT_EQ(test::pixel(part, x, y), test::pixel(whole, x, y)) << x << ", " << y;
+        }
+    g_object_unref(part);
+    g_object_unref(whole);
   }
 }
 

@@ -541,7 +541,7 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
     EXPECT_TRUE(e2e::is_ok(reply)) << command << " -> " << reply;
     return e2e::value_of(reply);
   };
-  auto frames = [&] { return std::strtoul(run("frames").c_str(), nullptr, 10); };
+  auto pictures = [&] { return std::strtoul(run("pictures").c_str(), nullptr, 10); };
   run("set-active TBK1ac 1");
   if (on_server_source()) {
     bool found = false;
@@ -552,9 +552,9 @@ TEST_P(SoundServerFrozenAtTheEnd, TheProcessEndsWithinThreeSecondsWithStatusZero
   }
   run("click Bbasla");
   ASSERT_EQ(run("text Ldurum"), "Calisiyor.") << run("dialogs");
-  const unsigned long first = frames();
-  for (int i = 0; i < 400 && frames() < first + 5; ++i) g_usleep(50 * 1000);
-  ASSERT_GE(frames(), first + 5) << "the signal drew no frames";
+  const unsigned long first = pictures();
+  for (int i = 0; i < 400 && pictures() < first + 5; ++i) g_usleep(50 * 1000);
+  ASSERT_GE(pictures(), first + 5) << "the signal drew no pictures";
   pulse.suspend_server();
   const gint64 t0 = g_get_monotonic_time();
   run(GetParam().command);
