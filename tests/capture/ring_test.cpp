@@ -275,9 +275,17 @@ TEST_F(RingFixture, TheFirstBufferAfterAStartFollowsNothing) {
 TEST_F(RingFixture, ReaderThatLoadedAnIndexFindsEveryGapBeforeIt) {
   constexpr uint32_t kBuffers = 400;
   std::atomic<bool> done{false};
+  std::atomic<uint32_t> passes{0};
   std::thread writer([&] {
     std::vector<float> buffer(2 * 1000, 0.1f);
     for (uint32_t b = 0; b < kBuffers; ++b) {
+      // Halfway, with gaps logged, the writer waits for a pass of the reader
+      // to begin: on a loaded machine the reader might not run at all before
+      // the last buffer.
+      if (b == kBuffers / 2) {
+        const uint32_t seen = passes.load();
+        while (passes.load() == seen) std::this_thread::yield();
+      }
       paFunc2In(buffer.data(), nullptr, 1000, nullptr, b % 7 == 3 ? paInputOverflow : 0, nullptr);
       std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
@@ -285,6 +293,7 @@ TEST_F(RingFixture, ReaderThatLoadedAnIndexFindsEveryGapBeforeIt) {
   });
   uint32_t checks = 0;
   while (!done.load()) {
+    passes.fetch_add(1);
     const RingPosition at = ring_position();
     const uint64_t count = capture_gaps.load(std::memory_order_acquire);
     const uint64_t buffers = at.frames / 1000;  // buffers 0 .. buffers - 1 are in
