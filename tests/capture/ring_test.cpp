@@ -131,9 +131,16 @@ TEST_F(RingFixture, ClearZeroesBothRingsKeepsIndexAndIsCounted) {
 TEST_F(RingFixture, ReaderBehindLoadedIndexSeesWrittenFrames) {
   constexpr uint32_t kFrames = 393000;  // three laps and a bit, in whole buffers
   std::atomic<bool> done{false};
+  std::atomic<uint32_t> passes{0};
   std::thread writer([&] {
     std::vector<float> buffer(2 * 1000);
     for (uint32_t frame = 0; frame < kFrames; frame += 1000) {
+      // Halfway the writer waits for a pass of the reader to begin: on a
+      // loaded machine the reader might not run at all before the last frame.
+      if (frame == kFrames / 2 / 1000 * 1000) {
+        const uint32_t seen = passes.load();
+        while (passes.load() == seen) std::this_thread::yield();
+      }
       for (uint32_t i = 0; i < 1000; ++i) {
         buffer[2 * i] = static_cast<float>(frame + i + 1);
         buffer[2 * i + 1] = -static_cast<float>(frame + i + 1);
@@ -145,6 +152,7 @@ TEST_F(RingFixture, ReaderBehindLoadedIndexSeesWrittenFrames) {
   });
   uint32_t checks = 0;
   while (!done.load()) {
+    passes.fetch_add(1);
     const int32_t p = static_cast<int32_t>(ulPointer.load(std::memory_order_acquire));
     // Only a few hundred cells back: far fewer than the writer can lap in one read.
     int32_t q = dec17bit(p);
